@@ -1,0 +1,12 @@
+# Sanitizers apply to everything built in this tree, so one build directory per sanitizer.
+if(QPA_TSAN AND QPA_ASAN)
+    message(FATAL_ERROR "QPA_TSAN and QPA_ASAN cannot be combined")
+endif()
+if(QPA_TSAN)
+    add_compile_options(-fsanitize=thread -g -O1)
+    add_link_options(-fsanitize=thread)
+endif()
+if(QPA_ASAN)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,19 @@
+#include "ModuleModel.h"
+
+#include <algorithm>
+
+void ModuleModel::processChannels (float* left, float* right, int numSamples)
+{
+    switch (getNumChannels())
+    {
+        case 1:
+            processMonoBlock (left, numSamples);
+            std::copy (left, left + numSamples, right);
+            break;
+        case 2:
+            processStereoBlock (left, right, numSamples);
+            break;
+        default:
+            break;
+    }
+}

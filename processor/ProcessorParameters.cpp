@@ -1,0 +1,228 @@
+#include "QuorlePowerAmpAudioProcessor.h"
+
+#include "ParameterRouting.h"
+
+namespace
+{
+constexpr float parameterInterval = 0.00001f;
+const juce::String initialPresetPath { "PA 4x12.xtmbp" };
+
+juce::File userPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ("Varnex")
+        .getChildFile ("Presets")
+        .getChildFile ("QuorlePowerAmp");
+}
+} // namespace
+
+void QuorlePowerAmpAudioProcessor::createParameters()
+{
+    auto add = [this] (auto parameter, auto*& member)
+    {
+        member = parameter.get();
+        addParameter (parameter.release());
+        parameterRecords.push_back (std::make_unique<ParameterRecord> (ParameterRecord::fromParameter (*member)));
+        member->addListener (this);
+    };
+
+    const juce::NormalisableRange<float> unitRange { 0.0f, 1.0f, parameterInterval, 1.0f, false };
+
+    add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "XTMB_000000", 1 }, "onBypass", true,
+                                                     juce::AudioParameterBoolAttributes()),
+         onBypass);
+    add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "XTMB_000100", 1 }, "inputBoostType",
+                                                       juce::StringArray { "OFF", "+6 dB", "+12 dB", "+24 dB" }, 0,
+                                                       juce::AudioParameterChoiceAttributes()),
+         inputBoostType);
+    add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "XTMB_000200", 1 }, "volume", unitRange, 0.483f,
+                                                      juce::AudioParameterFloatAttributes()),
+         volume);
+    add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "XTMB_000300", 1 }, "atten", unitRange, 0.0f,
+                                                      juce::AudioParameterFloatAttributes()),
+         atten);
+    add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "XTMB_000400", 1 }, "cabType",
+                                                       juce::StringArray { "1 x 12", "4 x 12", "Bass", "Off" }, 1,
+                                                       juce::AudioParameterChoiceAttributes()),
+         cabType);
+    add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "XTMB_000500", 1 }, "oversampling",
+                                                       juce::StringArray { "1 x", "2 x", "4 x", "8 x" }, 0,
+                                                       juce::AudioParameterChoiceAttributes()),
+         oversampling);
+
+    textValues.assign (textParameterRecords.size(), juce::String());
+}
+
+void QuorlePowerAmpAudioProcessor::initialisePrograms()
+{
+    currentProgram = 0;
+    for (auto& program : programs)
+    {
+        program.activeChannel = 0;
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            program.presetPath[(size_t) channel] = initialPresetPath;
+            auto& values = program.channels[(size_t) channel];
+            for (size_t i = 0; i < parameterRecords.size(); ++i)
+            {
+                const float normalised = parameterRecords[i]->normalisedValue();
+                values.values[i] = normalised;
+                getParameters()[(int) i]->setValue (normalised);
+            }
+            for (int k = 0; k < getNumTextParameters(); ++k)
+            {
+                values.texts[(size_t) k] = getTextParameterDefault (k);
+                textValues[(size_t) k] = getTextParameterDefault (k);
+            }
+        }
+    }
+}
+
+void QuorlePowerAmpAudioProcessor::parameterValueChanged (int parameterIndex, float newValue)
+{
+    if (parameterIndex < 0 || parameterIndex >= (int) parameterRecords.size())
+        return;
+    storeAndApplyParameter (parameterIndex, newValue);
+    presetCheckPending = true;
+}
+
+void QuorlePowerAmpAudioProcessor::parameterGestureChanged (int, bool) {}
+
+void QuorlePowerAmpAudioProcessor::storeAndApplyParameter (int index, float normalisedValue)
+{
+    if (index < 0 || index >= (int) parameterRecords.size())
+        return;
+
+    getCurrentProgramRecord().activeValues().values[(size_t) index] = normalisedValue;
+    controlsNeedSync = true;
+
+    const float value = currentParameterValue (index);
+    forEachModuleParameter (index, [&] (ModuleModel& module, int moduleIndex) { module.setParameter (moduleIndex, value); });
+
+    if (dspReady.get())
+        forEachModuleParameter (index, [] (ModuleModel& module, int moduleIndex) { module.updateParameter (moduleIndex); });
+}
+
+void QuorlePowerAmpAudioProcessor::updateModulesIfReady (int index)
+{
+    if (dspReady.get())
+        forEachModuleParameter (index, [] (ModuleModel& module, int moduleIndex) { module.updateParameter (moduleIndex); });
+}
+
+void QuorlePowerAmpAudioProcessor::setCurrentProgram (int n)
+{
+    if (! isProgramIndex (n))
+        return;
+
+    currentProgram = n;
+    suspendProcessing (true);
+    dspReady = false;
+
+    const auto& channel = programs[(size_t) n].activeValues();
+    for (int i = 0; i < (int) parameterRecords.size(); ++i)
+        getParameters()[i]->setValueNotifyingHost (channel.values[(size_t) i].get());
+    for (int i = 0; i < getNumTextParameters(); ++i)
+        setTextValue (i, channel.texts[(size_t) i]);
+
+    if (isPrepared.get())
+        pushAllToDsp();
+
+    suspendProcessing (false);
+    controlsNeedSync = true;
+    programDisplayPending = true;
+    presetCheckPending = true;
+}
+
+int QuorlePowerAmpAudioProcessor::getNumPrograms() { return numPrograms; }
+int QuorlePowerAmpAudioProcessor::getCurrentProgram() { return currentProgram.get(); }
+
+// Outside the store there is no program, so no name.
+const juce::String QuorlePowerAmpAudioProcessor::getProgramName (int n)
+{
+    if (! isProgramIndex (n))
+        return {};
+    return userPresetFolder().getChildFile (programs[(size_t) n].activePresetPath()).getFileNameWithoutExtension();
+}
+
+void QuorlePowerAmpAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void QuorlePowerAmpAudioProcessor::setParameterValue (int index, float normalisedValue)
+{
+    if (index < 0 || index >= (int) parameterRecords.size())
+        return;
+    getParameters()[index]->setValueNotifyingHost (normalisedValue);
+}
+
+float QuorlePowerAmpAudioProcessor::getStoredParameterValue (int index) const
+{
+    if (index < 0 || index >= (int) parameterRecords.size())
+        return 0.0f;
+    return getCurrentProgramRecord().activeValues().values[(size_t) index].get();
+}
+
+// A copy to or from a channel that does not exist changes nothing.
+void QuorlePowerAmpAudioProcessor::copyChannel (int from, int to)
+{
+    if (! isChannelIndex (from) || ! isChannelIndex (to))
+        return;
+    auto& program = getCurrentProgramRecord();
+    auto& source = program.channels[(size_t) from];
+    auto& target = program.channels[(size_t) to];
+    for (size_t i = 0; i < source.values.size(); ++i)
+        target.values[i] = source.values[i].get();
+    for (size_t k = 0; k < source.texts.size(); ++k)
+        target.texts[k] = source.texts[k];
+}
+
+float QuorlePowerAmpAudioProcessor::getNormalisedRecordValue (int index) const
+{
+    if (index < 0 || index >= (int) parameterRecords.size())
+        return 0.0f;
+    return parameterRecords[(size_t) index]->normalisedValue();
+}
+
+juce::String QuorlePowerAmpAudioProcessor::getParameterRecordName (int index) const
+{
+    if (index < 0 || index >= (int) parameterRecords.size())
+        return {};
+    return parameterRecords[(size_t) index]->name;
+}
+
+//==============================================================================
+void QuorlePowerAmpAudioProcessor::setTextValue (int index, juce::String text)
+{
+    if (index < 0 || index >= getNumTextParameters())
+        return;
+    getCurrentProgramRecord().activeValues().texts[(size_t) index] = text;
+    textValues[(size_t) index] = text;
+    controlsNeedSync = true;
+    textValueChanged (index);
+}
+
+void QuorlePowerAmpAudioProcessor::textValueChanged (int) {}
+
+juce::String QuorlePowerAmpAudioProcessor::getTextValue (int index)
+{
+    if (index < 0 || index >= getNumTextParameters())
+        return {};
+    return getCurrentProgramRecord().activeValues().texts[(size_t) index];
+}
+
+juce::String QuorlePowerAmpAudioProcessor::getTextParameterName (int index)
+{
+    if (index < 0 || index >= getNumTextParameters())
+        return {};
+    return textParameterRecords[(size_t) index]->name;
+}
+
+juce::String QuorlePowerAmpAudioProcessor::getTextParameterDefault (int index)
+{
+    if (index < 0 || index >= getNumTextParameters())
+        return {};
+    return textParameterRecords[(size_t) index]->defaultText;
+}
+
+int QuorlePowerAmpAudioProcessor::getNumTextParameters()
+{
+    return juce::jmin ((int) textParameterRecords.size(), maxTextParameters);
+}

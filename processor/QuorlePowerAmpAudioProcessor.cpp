@@ -1,0 +1,150 @@
+#include "QuorlePowerAmpAudioProcessor.h"
+
+#include "SharedConstants.h"
+
+QuorlePowerAmpAudioProcessor::QuorlePowerAmpAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    uiScale = 1.0f;
+    settingsVisible = false;
+    presetExtension = presetFileExtension;
+
+    createParameters();
+
+    presetCheckPending = false;
+    controlsNeedSync = false;
+    programDisplayPending = false;
+    dspReady = false;
+    blockSize = 512;
+    maxBlockSize = 0;
+
+    initialisePrograms();
+    isPrepared = false;
+}
+
+QuorlePowerAmpAudioProcessor::~QuorlePowerAmpAudioProcessor()
+{
+    textValues.clear();
+    lastState.reset();
+}
+
+const juce::String QuorlePowerAmpAudioProcessor::getName() const { return "Quorle Power Amp"; }
+
+void QuorlePowerAmpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    blockSize = samplesPerBlock;
+    const bool grew = samplesPerBlock > maxBlockSize;
+    if (grew)
+        maxBlockSize = samplesPerBlock;
+
+    powerAmp.setSampleRate ((float) sampleRate);
+    cabinet.setSampleRate ((float) sampleRate);
+    powerAmp.setMaxBlockSize (blockSize, grew);
+    cabinet.setMaxBlockSize (blockSize, grew);
+
+    pushAllToDsp();
+    isPrepared = true;
+}
+
+void QuorlePowerAmpAudioProcessor::releaseResources() {}
+
+void QuorlePowerAmpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int ins = getTotalNumInputChannels();
+    const int outs = getTotalNumOutputChannels();
+    const int n = buffer.getNumSamples();
+    const int channelsInBuffer = buffer.getNumChannels();
+
+    for (int ch = ins; ch < outs && ch < channelsInBuffer; ++ch)
+        buffer.clear (ch, 0, n);
+
+    if (! isPrepared.get())
+        return;
+
+    if (isSuspended())
+    {
+        for (int ch = 0; ch < outs && ch < channelsInBuffer; ++ch)
+            buffer.clear (ch, 0, n);
+        return;
+    }
+
+    if (channelsInBuffer < 1)
+        return;
+
+    float* left = buffer.getWritePointer (0);
+
+    if (ins >= 2 && channelsInBuffer >= 2)
+    {
+        float* right = buffer.getWritePointer (1);
+        powerAmp.processStereoBlock (left, right, n);
+        cabinet.processStereoBlock (left, right, n);
+    }
+    else
+    {
+        powerAmp.processMonoBlock (left, n);
+        cabinet.processMonoBlock (left, n);
+        if (outs >= 2 && channelsInBuffer >= 2)
+            buffer.copyFrom (1, 0, buffer, 0, 0, n);
+    }
+}
+
+double QuorlePowerAmpAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool QuorlePowerAmpAudioProcessor::acceptsMidi() const { return false; }
+bool QuorlePowerAmpAudioProcessor::producesMidi() const { return false; }
+bool QuorlePowerAmpAudioProcessor::isMidiEffect() const { return false; }
+
+// The editor is not part of this build yet.
+juce::AudioProcessorEditor* QuorlePowerAmpAudioProcessor::createEditor() { return nullptr; }
+bool QuorlePowerAmpAudioProcessor::hasEditor() const { return false; }
+
+bool QuorlePowerAmpAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == output;
+}
+
+void QuorlePowerAmpAudioProcessor::pushAllToDsp()
+{
+    powerAmp.reset();
+    powerAmp.setParameter (0, currentParameterValue (0));
+    powerAmp.setParameter (1, currentParameterValue (1));
+    powerAmp.setParameter (2, currentParameterValue (2));
+    powerAmp.setParameter (3, currentParameterValue (3));
+    powerAmp.setParameter (4, currentParameterValue (5));
+    powerAmp.updateAllParameters();
+
+    cabinet.reset();
+    cabinet.setParameter (0, currentParameterValue (0));
+    cabinet.setParameter (1, currentParameterValue (4));
+    cabinet.updateAllParameters();
+
+    dspReady = true;
+}
+
+void QuorlePowerAmpAudioProcessor::pushAllToDspIfPrepared()
+{
+    if (isPrepared.get())
+        pushAllToDsp();
+}
+
+void QuorlePowerAmpAudioProcessor::updateCabinetAndMarkReady()
+{
+    cabinet.update();
+    dspReady = true;
+}
+
+float QuorlePowerAmpAudioProcessor::currentParameterValue (int index) const
+{
+    return getParameters()[index]->getValue();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuorlePowerAmpAudioProcessor();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "AtomicValue.h"
+#include "ParameterRecord.h"
+#include "ParameterRouting.h"
+#include "ProgramStore.h"
+#include "TextParameterModel.h"
+
+#include "QuorleCabinet.h"
+#include "QuorlePA.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+// The processor the host drives: six parameters, twelve programs of two compare channels,
+// the power amp followed by the cabinet, run in place on every block.
+class QuorlePowerAmpAudioProcessor : public juce::AudioProcessor,
+                                     public TextParameterModel,
+                                     public juce::AudioProcessorParameter::Listener
+{
+public:
+    QuorlePowerAmpAudioProcessor();
+    ~QuorlePowerAmpAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    void setTextValue (int index, juce::String text) override;
+    void textValueChanged (int index) override;
+    juce::String getTextValue (int index) override;
+    juce::String getTextParameterName (int index) override;
+    juce::String getTextParameterDefault (int index) override;
+    int getNumTextParameters() override;
+
+    //==============================================================================
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    //==============================================================================
+    void pushAllToDsp();
+    void pushAllToDspIfPrepared();
+    void updateCabinetAndMarkReady();
+
+    void storeAndApplyParameter (int index, float normalisedValue);
+    void setParameterValue (int index, float normalisedValue);
+    float getStoredParameterValue (int index) const;
+    void copyChannel (int from, int to);
+    float getNormalisedRecordValue (int index) const;
+    juce::String getParameterRecordName (int index) const;
+    void updateModulesIfReady (int index);
+
+    ProgramRecord& getCurrentProgramRecord() noexcept { return programs[(size_t) currentProgramIndex()]; }
+    const ProgramRecord& getCurrentProgramRecord() const noexcept { return programs[(size_t) currentProgramIndex()]; }
+
+    //==============================================================================
+    std::unique_ptr<juce::XmlElement> lastState;
+    int blockSize = 512;
+    int maxBlockSize = 0;
+    AtomicValue<int> currentProgram { 0 };
+    std::array<ProgramRecord, numPrograms> programs;
+    std::vector<std::unique_ptr<ParameterRecord>> parameterRecords;
+    juce::AudioParameterBool* onBypass = nullptr;
+    juce::AudioParameterChoice* inputBoostType = nullptr;
+    juce::AudioParameterFloat* volume = nullptr;
+    juce::AudioParameterFloat* atten = nullptr;
+    juce::AudioParameterChoice* cabType = nullptr;
+    juce::AudioParameterChoice* oversampling = nullptr;
+    std::vector<std::unique_ptr<TextParameterRecord>> textParameterRecords;
+    std::vector<juce::String> textValues;
+    AtomicValue<bool> isPrepared { false };
+    AtomicValue<bool> dspReady { false };
+    QuorlePA powerAmp;
+    QuorleCabinet cabinet;
+    AtomicValue<float> uiScale { 1.0f };
+    AtomicValue<bool> settingsVisible { false };
+    AtomicValue<bool> presetCheckPending { false };
+    AtomicValue<bool> controlsNeedSync { false };
+    AtomicValue<bool> programDisplayPending { false };
+    juce::String presetExtension;
+
+private:
+    int currentProgramIndex() const noexcept
+    {
+        const int n = currentProgram.get();
+        return isProgramIndex (n) ? n : 0;
+    }
+
+    template <typename Fn>
+    void forEachModuleParameter (int index, Fn&& fn)
+    {
+        if (index < 0 || index >= numHostParameters)
+            return;
+        const auto& route = parameterRoutes[(size_t) index];
+        for (int i = 0; i < route.count; ++i)
+        {
+            const auto& target = route.targets[(size_t) i];
+            fn (target.module == RoutedModule::powerAmp ? static_cast<ModuleModel&> (powerAmp)
+                                                        : static_cast<ModuleModel&> (cabinet),
+                target.moduleIndex);
+        }
+    }
+
+    void createParameters();
+    void initialisePrograms();
+    float currentParameterValue (int index) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlePowerAmpAudioProcessor)
+};

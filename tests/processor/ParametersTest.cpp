@@ -1,0 +1,183 @@
+#include "ProcessorFixture.h"
+
+using Parameters = ProcessorFixture;
+
+TEST_F (Parameters, SixParametersWithTheirIdsNamesAndDefaults)
+{
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+        float defaultValue;
+        const char* defaultText;
+    };
+    const Expected expected[] = {
+        { "XTMB_000000", "onBypass", 1.0f, "On" },
+        { "XTMB_000100", "inputBoostType", 0.0f, "OFF" },
+        { "XTMB_000200", "volume", 0.483f, "0.48300" },
+        { "XTMB_000300", "atten", 0.0f, "0.00000" },
+        { "XTMB_000400", "cabType", 1.0f / 3.0f, "4 x 12" },
+        { "XTMB_000500", "oversampling", 0.0f, "1 x" },
+    };
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), 6);
+    for (int i = 0; i < 6; ++i)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p->getParameterID(), juce::String (expected[i].id));
+        EXPECT_EQ (p->getName (64), juce::String (expected[i].name));
+        EXPECT_EQ (p->getParameterIndex(), i);
+        EXPECT_FLOAT_EQ (p->getDefaultValue(), expected[i].defaultValue) << expected[i].name;
+        EXPECT_EQ (p->getCurrentValueAsText(), juce::String (expected[i].defaultText)) << expected[i].name;
+        EXPECT_TRUE (p->getLabel().isEmpty());
+    }
+    EXPECT_EQ (parameters[2], processor.volume);
+    EXPECT_EQ (parameters[5], processor.oversampling);
+}
+
+TEST_F (Parameters, EveryChannelOfEveryProgramStartsWithTheDefaults)
+{
+    const float expected[] = { 1.0f, 0.0f, 0.483f, 0.0f, 1.0f / 3.000001f, 0.0f };
+    for (auto& program : processor.programs)
+    {
+        EXPECT_EQ (program.activeChannel.get(), 0);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_EQ (program.presetPath[(size_t) channel], juce::String ("PA 4x12.xtmbp"));
+            for (int i = 0; i < 6; ++i)
+                EXPECT_FLOAT_EQ (program.channels[(size_t) channel].values[(size_t) i].get(), expected[i]) << i;
+        }
+    }
+    EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.483f);
+    EXPECT_FLOAT_EQ (processor.getStoredParameterValue (4), 1.0f / 3.000001f);
+    EXPECT_EQ (processor.cabType->getIndex(), 1);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ (processor.getProgramName (k), juce::String ("PA 4x12"));
+}
+
+TEST_F (Parameters, HostChangeIsStoredFlaggedAndSentToTheModule)
+{
+    processor.prepareToPlay (48000.0, 256);
+    clearFlags();
+
+    processor.volume->setValueNotifyingHost (0.7f);
+    EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.7f);
+    EXPECT_TRUE (processor.controlsNeedSync.get());
+    EXPECT_TRUE (processor.presetCheckPending.get());
+    EXPECT_FALSE (processor.programDisplayPending.get());
+    EXPECT_FLOAT_EQ (processor.powerAmp.getParameter (2), valueOf (processor.volume));
+}
+
+TEST_F (Parameters, ChoiceStoresTheHostValueButModulesGetTheSnappedValue)
+{
+    processor.cabType->setValueNotifyingHost (0.4f);
+    EXPECT_FLOAT_EQ (processor.getStoredParameterValue (4), 0.4f);
+    EXPECT_FLOAT_EQ (processor.cabinet.getParameter (1), 1.0f / 3.0f);
+}
+
+TEST_F (Parameters, OnBypassReachesBothModules)
+{
+    processor.onBypass->setValueNotifyingHost (0.0f);
+    EXPECT_EQ (processor.powerAmp.getParameter (0), 0.0f);
+    EXPECT_EQ (processor.cabinet.getParameter (0), 0.0f);
+}
+
+TEST_F (Parameters, OutOfRangeIndexesChangeNothing)
+{
+    clearFlags();
+    processor.setParameterValue (6, 0.9f);
+    processor.setParameterValue (-1, 0.9f);
+    processor.parameterValueChanged (6, 0.9f);
+    processor.storeAndApplyParameter (-1, 0.9f);
+    EXPECT_FALSE (processor.controlsNeedSync.get());
+    EXPECT_FALSE (processor.presetCheckPending.get());
+    EXPECT_EQ (processor.getStoredParameterValue (6), 0.0f);
+    EXPECT_EQ (processor.getStoredParameterValue (-1), 0.0f);
+    EXPECT_EQ (processor.getNormalisedRecordValue (7), 0.0f);
+    EXPECT_TRUE (processor.getParameterRecordName (-2).isEmpty());
+    EXPECT_EQ (processor.getParameterRecordName (2), juce::String ("volume"));
+}
+
+TEST_F (Parameters, ProgramChangeOutsideTheStoreDoesNothing)
+{
+    clearFlags();
+    for (int n : { -1, 12 })
+    {
+        processor.setCurrentProgram (n);
+        EXPECT_EQ (processor.getCurrentProgram(), 0);
+        EXPECT_FALSE (processor.isSuspended());
+        EXPECT_FALSE (processor.programDisplayPending.get());
+        EXPECT_TRUE (processor.getProgramName (n).isEmpty());
+    }
+}
+
+TEST_F (Parameters, ProgramChangeBeforePreparationAppliesValuesWithoutMakingModulesReady)
+{
+    processor.programs[3].channels[0].values[2] = 0.9f;
+    processor.programs[3].channels[0].values[5] = 1.0f;
+    clearFlags();
+
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_FLOAT_EQ (valueOf (processor.volume), 0.9f);
+    EXPECT_EQ (processor.oversampling->getIndex(), 3);
+    EXPECT_TRUE (processor.controlsNeedSync.get());
+    EXPECT_TRUE (processor.presetCheckPending.get());
+    EXPECT_TRUE (processor.programDisplayPending.get());
+    EXPECT_FALSE (processor.dspReady.get());
+    EXPECT_FALSE (processor.isSuspended());
+}
+
+TEST_F (Parameters, ProgramChangeWhilePreparedLeavesModulesReady)
+{
+    processor.prepareToPlay (48000.0, 128);
+    processor.programs[5].activeChannel = 1;
+    processor.programs[5].channels[1].values[3] = 0.6f;
+    processor.setCurrentProgram (5);
+    EXPECT_TRUE (processor.dspReady.get());
+    EXPECT_FLOAT_EQ (valueOf (processor.atten), 0.6f);
+    EXPECT_FLOAT_EQ (processor.powerAmp.getParameter (3), 0.6f);
+}
+
+TEST_F (Parameters, CopyChannelCopiesValuesOnlyAndIgnoresMissingChannels)
+{
+    auto& program = processor.programs[0];
+    program.channels[0].values[2] = 0.11f;
+    program.channels[1].values[2] = 0.99f;
+    program.presetPath[1] = "Other.xtmbp";
+    clearFlags();
+
+    processor.copyChannel (0, 1);
+    EXPECT_FLOAT_EQ (program.channels[1].values[2].get(), 0.11f);
+    EXPECT_EQ (program.presetPath[1], juce::String ("Other.xtmbp"));
+    EXPECT_FALSE (processor.controlsNeedSync.get());
+
+    program.channels[1].values[2] = 0.5f;
+    for (auto [from, to] : { std::pair { 0, 2 }, { -1, 1 }, { 1, 5 }, { 7, 7 } })
+        processor.copyChannel (from, to);
+    EXPECT_FLOAT_EQ (program.channels[0].values[2].get(), 0.11f);
+    EXPECT_FLOAT_EQ (program.channels[1].values[2].get(), 0.5f);
+}
+
+TEST_F (Parameters, StrayActiveChannelFallsBackToChannelA)
+{
+    auto& program = processor.programs[0];
+    program.channels[0].values[2] = 0.2f;
+    program.presetPath[0] = "Alpha.xtmbp";
+    for (int stray : { 2, -1, 1000 })
+    {
+        program.activeChannel = stray;
+        EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.2f);
+        EXPECT_EQ (processor.getProgramName (0), juce::String ("Alpha"));
+    }
+    processor.volume->setValueNotifyingHost (0.3f);
+    EXPECT_FLOAT_EQ (program.channels[0].values[2].get(), 0.3f);
+}
+
+TEST_F (Parameters, ProgramNameIsTheActiveChannelsFileName)
+{
+    processor.programs[2].presetPath[1] = "/tmp/Somewhere/Crunch Lead.xtmbp";
+    processor.programs[2].activeChannel = 1;
+    EXPECT_EQ (processor.getProgramName (2), juce::String ("Crunch Lead"));
+}

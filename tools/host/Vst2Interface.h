@@ -1,0 +1,15 @@
+#pragma once
+
+// Our VST 2.4 interface declarations, included the way JUCE includes them.
+#ifndef VST_FORCE_DEPRECATED
+ #define VST_FORCE_DEPRECATED 0
+#endif
+#ifndef __cdecl
+ #define __cdecl
+#endif
+
+namespace Vst2
+{
+#include <pluginterfaces/vst2.x/aeffect.h>
+#include <pluginterfaces/vst2.x/aeffectx.h>
+}
