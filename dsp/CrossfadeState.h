@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Processing state of a module's on/off and silence crossfades. The cabinet uses the first four.
-enum CrossfadeState : std::int32_t
+enum class CrossfadeState : std::int32_t
 {
     Bypassed = 0,            // input, untouched
     FadingIn = 1,            // from the dry input to the wet path
