@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Set-up, build, then run every test through CTest.
+# Set-up, build, then run every test through CTest: the release build (plug-in, host, all suites)
+# and the ThreadSanitizer build of the DSP and processor suites.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QPA_BUILD_DIR:-$root/build}
+tsan_build=${QPA_TSAN_BUILD_DIR:-$root/build-tsan}
+jobs=$(nproc)
 
 bash "$root/scripts/setup.sh"
+
 bash "$root/scripts/build.sh" "$build"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+bash "$root/scripts/build.sh" "$tsan_build" -DQPA_TSAN=ON -DQPA_BUILD_PLUGIN=OFF -DQPA_BUILD_BENCH=OFF
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$tsan_build" --output-on-failure --parallel "$jobs"

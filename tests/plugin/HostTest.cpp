@@ -71,3 +71,85 @@ TEST_F (HostedPlugin, ProcessesStereoAndMonoAudio)
         EXPECT_GT (audio.getRMSLevel (0, 0, audio.getNumSamples()), 0.001f);
     }
 }
+
+TEST_F (HostedPlugin, ShowsSixAutomatableParametersWithTheirTexts)
+{
+    struct Expected
+    {
+        const char* name;
+        float value;
+        const char* text;
+    };
+    const Expected expected[] = {
+        { "onBypass", 1.0f, "On" },
+        { "inputBoostType", 0.0f, "OFF" },
+        { "volume", 0.483f, "0.48300" },
+        { "atten", 0.0f, "0.00000" },
+        { "cabType", 1.0f / 3.0f, "4 x 12" },
+        { "oversampling", 0.0f, "1 x" },
+    };
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 6);
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ (parameters[i]->getName (64), juce::String (expected[i].name));
+        EXPECT_NEAR (parameters[i]->getValue(), expected[i].value, 1.0e-6f) << expected[i].name;
+        EXPECT_EQ (parameters[i]->getCurrentValueAsText(), juce::String (expected[i].text)) << expected[i].name;
+        EXPECT_TRUE (parameters[i]->isAutomatable());
+    }
+
+    struct TextCase
+    {
+        int parameter;
+        float value;
+        const char* text;
+    };
+    const TextCase texts[] = {
+        { 1, 1.0f / 3.0f, "+6 dB" }, { 1, 2.0f / 3.0f, "+12 dB" }, { 1, 1.0f, "+24 dB" },
+        { 4, 0.0f, "1 x 12" },       { 4, 2.0f / 3.0f, "Bass" },   { 4, 1.0f, "Off" },
+        { 5, 1.0f / 3.0f, "2 x" },   { 5, 2.0f / 3.0f, "4 x" },    { 5, 1.0f, "8 x" },
+        { 0, 0.0f, "Off" },          { 2, 0.25f, "0.25000" },
+    };
+    for (const auto& t : texts)
+    {
+        parameters[t.parameter]->setValueNotifyingHost (t.value);
+        EXPECT_EQ (parameters[t.parameter]->getCurrentValueAsText(), juce::String (t.text));
+    }
+}
+
+TEST_F (HostedPlugin, TwelveProgramsEachKeepTheirOwnValues)
+{
+    ASSERT_EQ (plugin->getNumPrograms(), 12);
+    for (int p = 0; p < 12; ++p)
+        EXPECT_EQ (plugin->getProgramName (p), juce::String ("PA 4x12")) << p;
+
+    auto* volume = qpahost::parameterByName (*plugin, "volume");
+    auto* cabinet = qpahost::parameterByName (*plugin, "cabType");
+    ASSERT_NE (volume, nullptr);
+    ASSERT_NE (cabinet, nullptr);
+
+    struct Listener : juce::AudioProcessorParameter::Listener
+    {
+        int changes = 0;
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool) override {}
+    } hostSide;
+    volume->addListener (&hostSide);
+
+    plugin->setCurrentProgram (0);
+    volume->setValueNotifyingHost (0.9f);
+    cabinet->setValueNotifyingHost (1.0f);
+
+    hostSide.changes = 0;
+    plugin->setCurrentProgram (4);
+    EXPECT_EQ (plugin->getCurrentProgram(), 4);
+    EXPECT_NEAR (volume->getValue(), 0.483f, 1.0e-6f);
+    EXPECT_EQ (cabinet->getCurrentValueAsText(), juce::String ("4 x 12"));
+    qpahost::pumpMessages (50);
+    EXPECT_GT (hostSide.changes, 0) << "the plug-in must tell the host about re-applied values";
+
+    plugin->setCurrentProgram (0);
+    EXPECT_NEAR (volume->getValue(), 0.9f, 1.0e-6f);
+    EXPECT_EQ (cabinet->getCurrentValueAsText(), juce::String ("Off"));
+    volume->removeListener (&hostSide);
+}
