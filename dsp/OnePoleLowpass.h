@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DspBase.h"
+
+// One-pole low-pass in trapezoidal form with a tangent-prewarped cut-off, g = tan(pi f / fs):
+// unit gain at DC, zero at Nyquist, -3 dB exactly at the cut-off.
+class OnePoleLowpass : public ModuleBase
+{
+public:
+    OnePoleLowpass();
+    ~OnePoleLowpass() override = default;
+
+    void clear() override;
+    void init() override;
+    void update() override;
+    void processStereoSample (double& left, double& right) override;
+    void processMonoSample (double& x) override;
+
+    void setFrequency (float hz) { frequency = hz; }
+    float getFrequency() const { return frequency; }
+
+private:
+    static double step (double x, double& state, double g, double G)
+    {
+        const double y = (x * g + state) * G;
+        state = (x - y) * g + y;
+        return y;
+    }
+
+    float frequency = 0.0f;
+    double g = 0.0;
+    double G = 0.0;
+    double stateLeft = 0.0;
+    double stateRight = 0.0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SZBase.h"
+
+// A plain section: a new prototype takes effect at once, the states are kept.
+// All coefficients are zero (output 0) until the first setAnalogCoefficients.
+class SZBase2s : public SZBase
+{
+public:
+    SZBase2s() = default;
+    ~SZBase2s() override = default;
+
+    void clear() override;
+    void init() override;
+    void processStereoSample (double& left, double& right) override;
+    void processMonoSample (double& x) override;
+    void restartTransition() override {}
+    void setAnalogCoefficients (const double* denominator, const double* numerator) override;
+
+protected:
+    Coefficients coefficients { 1.0, 0.0, 0.0, 0.0, 0.0, 0.0 };
+    State left;
+    State right;
+};

@@ -1,0 +1,94 @@
+#include "TransformerSS.h"
+
+#include "transformer/TransformerTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct TableChoice
+{
+    int rateKey; // running rate in kHz, truncated
+    double scale; // the input value that maps to the last entry
+};
+
+constexpr TableChoice tableChoices[TransformerSS::numTables] = {
+    { 44, 132863.0 },  { 48, 144392.0 },  { 88, 263207.0 },   { 96, 286256.0 },
+    { 176, 523816.0 }, { 192, 569909.0 }, { 352, 1045000.0 }, { 384, 1137182.0 },
+};
+
+static_assert (TransformerTables::numTables == TransformerSS::numTables, "one table per running rate");
+} // namespace
+
+TransformerSS::TransformerSS()
+{
+    for (size_t k = 0; k < tables.size(); ++k)
+    {
+        tables[k] = std::make_unique<double[]> ((size_t) TransformerTables::tableSize);
+        std::copy_n (TransformerTables::data[k], TransformerTables::tableSize, tables[k].get());
+    }
+    currentTable = tables[0].get();
+    tableScale = tableChoices[0].scale;
+    clear();
+    init();
+}
+
+void TransformerSS::clear()
+{
+    fluxLeft = 0.0;
+    fluxRight = 0.0;
+}
+
+void TransformerSS::update()
+{
+    // The oversampled rate, capped like the chain's oversampler.
+    int m = (int) std::exp2 ((float) factorIndex);
+    if (sampleRate > 68100.0f)
+    {
+        m = std::min (m, 4);
+        if (sampleRate > 136200.0f)
+            m = std::min (m, 2);
+    }
+    const float rate = (float) m * sampleRate;
+    if (rate == effectiveRate)
+        return;
+
+    const int key = (int) (rate / 1000.0f);
+    for (size_t k = 0; k < tables.size(); ++k)
+    {
+        if (tableChoices[k].rateKey == key)
+        {
+            currentTable = tables[k].get();
+            tableScale = tableChoices[k].scale;
+            tableSize = TransformerTables::tableSize;
+            break;
+        }
+    }
+
+    // Other rates keep the last table, with coefficients for the new rate.
+    const double invRate = 1.0 / (double) rate;
+    inputCoeffA = 3.3333333333333335;
+    inputCoeffB = 3.3333333333333335;
+    effectiveRate = rate;
+    fluxCoeff = 2.004166666666667 / invRate;
+    prevFluxCoeff = -0.13 / invRate;
+    newFluxCoeff = 0.13 / invRate;
+}
+
+double TransformerSS::saturate (double v) const
+{
+    const int last = tableSize - 1;
+    double t = (v * 0.5 / tableScale + 0.5) * (double) last;
+    // Written so that a NaN lands on entry 0 instead of an undefined index.
+    t = t > 0.0 ? t : 0.0;
+    t = t < (double) last ? t : (double) last;
+
+    const int lo = (int) std::floor (t);
+    const int hi = (int) std::ceil (t);
+    if (hi == lo)
+        return currentTable[lo];
+
+    const double f = (t - (double) lo) / (double) (hi - lo);
+    return f * currentTable[hi] + (1.0 - f) * currentTable[lo];
+}

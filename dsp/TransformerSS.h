@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DspBase.h"
+
+#include <array>
+#include <memory>
+
+// Saturating output transformer. Per channel it keeps the core flux, which integrates the
+// input through a saturation table chosen by the running rate, and outputs the scaled change
+// of flux: unity gain for small signals, loss of level when low frequencies saturate the core.
+class TransformerSS : public DspBase
+{
+public:
+    static constexpr int numTables = 8;
+
+    TransformerSS();
+    ~TransformerSS() override = default;
+
+    void clear() override;
+    void update() override;
+
+    void setFactorIndex (int k) { factorIndex = k; }
+    void setInputGain (double gain) { inputGain = gain; }
+    void setMakeupGain (double gain) { makeupGain = gain; }
+    void setOutputGain (double gain) { outputGain = gain; }
+
+    void processMono (double& x) { step (x, fluxLeft); }
+    void processStereo (double& left, double& right)
+    {
+        step (left, fluxLeft);
+        step (right, fluxRight);
+    }
+
+    // Read-only views, for owners and tests.
+    const double* getCurrentTable() const { return currentTable; }
+    const double* getTable (int k) const { return tables[(size_t) k].get(); }
+    double getTableScale() const { return tableScale; }
+    float getEffectiveRate() const { return effectiveRate; }
+
+private:
+    void step (double& x, double& flux) const
+    {
+        x = x * inputGain;
+        const double v = flux * fluxCoeff + x * inputCoeffA + x * inputCoeffB;
+        const double newFlux = saturate (v);
+        const double y = flux * prevFluxCoeff + newFlux * newFluxCoeff;
+        flux = newFlux;
+        x = (outputGain * makeupGain) * y;
+    }
+
+    double saturate (double v) const;
+
+    double inputGain = 1.0;
+    double makeupGain = 2.31739506256;
+    double outputGain = 1.0;
+    double fluxCoeff = 0.0;
+    double inputCoeffA = 0.0;
+    double inputCoeffB = 0.0;
+    double prevFluxCoeff = 0.0;
+    double newFluxCoeff = 0.0;
+    double fluxLeft = 0.0;
+    double fluxRight = 0.0;
+    const double* currentTable = nullptr;
+    int tableSize = 2048;
+    std::array<std::unique_ptr<double[]>, numTables> tables;
+    double tableScale = 132863.0;
+    int factorIndex = 0;
+    float effectiveRate = -1.0f;
+};
