@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DspBase.h"
+
+#include <cmath>
+
+// A tube stage as a transfer curve: each sample is mapped through a table of evenly spaced
+// points over [minInput, maxInput], linearly interpolated and clamped to the end points.
+// The table is borrowed; its owner keeps it alive.
+class Tube1TableReader : public ModuleBase
+{
+public:
+    Tube1TableReader() = default;
+    ~Tube1TableReader() override = default;
+
+    void update() override {}
+    void processStereoSample (double& left, double& right) override
+    {
+        lookup (left);
+        lookup (right);
+    }
+    void processMonoSample (double& x) override { lookup (x); }
+
+    void setTableRange (float min, float max, int count);
+    void setTable (float* newTable) { table = newTable; }
+    void setFactorIndex (int k) { factorIndex = k; }
+
+    void lookup (double& x) const
+    {
+        const double a = ((double) inputOffset + x) * (double) indexScale;
+        // Comparing a itself gives the same clamping as comparing floor(a) with the end
+        // indexes, without converting out-of-range values to int.
+        if (a >= (double) lastIndex)
+        {
+            x = (double) table[lastIndex];
+        }
+        else if (a >= 0.0)
+        {
+            const int i = (int) std::floor (a);
+            const double fraction = a - (double) i;
+            x = (double) table[i] * (1.0 - fraction) + (double) table[i + 1] * fraction;
+        }
+        else
+        {
+            x = (double) table[0];
+        }
+    }
+
+protected:
+    int numPoints = 0;
+    int numTablePoints = 0; // the same count, kept a second time
+    int lastIndex = 0;
+    float minInput = 0.0f;
+    float maxInput = 0.0f;
+    float inputSpan = 0.0f;
+    float inputOffset = 0.0f;
+    float indexScale = 0.0f;
+    int factorIndex = 0;
+    float* table = nullptr;
+};

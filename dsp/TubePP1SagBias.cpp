@@ -1,0 +1,97 @@
+#include "TubePP1SagBias.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float sagCutoff = 10.0f;
+}
+
+TubePP1SagBias::TubePP1SagBias()
+{
+    attackCoeff = releaseCoeff = smoothingCoefficient (sampleRate, 10.0f);
+    sagFilter.setFrequency (sagCutoff);
+}
+
+float TubePP1SagBias::smoothingCoefficient (float rate, float milliseconds)
+{
+    return 1.0f - std::exp (-1.0f / (rate * milliseconds * 0.001f));
+}
+
+void TubePP1SagBias::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    attackCoeff = releaseCoeff = smoothingCoefficient (rate, 10.0f);
+    sagFilter.setSampleRate (rate);
+    sagFilter.setFrequency (sagCutoff);
+    sagFilter.update();
+}
+
+void TubePP1SagBias::clear()
+{
+    peakLeft = peakRight = 0.0;
+    envelopeLeft = envelopeRight = 0.0;
+    sagFilter.clear();
+}
+
+void TubePP1SagBias::init()
+{
+    sagFilter.init();
+    sagFilter.setFrequency (sagCutoff);
+}
+
+void TubePP1SagBias::update()
+{
+    // The envelope runs at the chain's oversampled rate, with the same cap by host rate.
+    int factor = 1 << factorIndex;
+    if (sampleRate > 68100.0f)
+    {
+        factor = std::min (factor, 4);
+        if (sampleRate > 136200.0f)
+            factor = std::min (factor, 2);
+    }
+    const float rate = (float) factor * sampleRate;
+    attackCoeff = smoothingCoefficient (rate, 10.0f);
+    releaseCoeff = smoothingCoefficient (rate, 20.0f);
+    sagFilter.setSampleRate (rate);
+    sagFilter.setFrequency (sagCutoff);
+    sagFilter.update();
+}
+
+void TubePP1SagBias::followEnvelope (double x, double& peak, double& envelope) const
+{
+    const float rectified = (float) std::abs ((double) sagGain * x);
+    const float target = std::min (sagCeiling, rectified);
+    peak = std::max ((double) target, peak - (double) releaseCoeff * peak);
+    envelope = envelope + (peak - envelope) * (double) attackCoeff;
+}
+
+double TubePP1SagBias::pushPull (double x, double sag) const
+{
+    const double bias = gridBias();
+    double a = x + sag + (double) biasVoltage + bias;
+    double b = sag - x + (double) biasVoltage + bias;
+    lookup (a);
+    lookup (b);
+    return a - b;
+}
+
+void TubePP1SagBias::processMonoSample (double& x)
+{
+    followEnvelope (x, peakLeft, envelopeLeft);
+    double sag = envelopeLeft;
+    sagFilter.processMonoSample (sag);
+    x = pushPull (x, sag);
+}
+
+void TubePP1SagBias::processStereoSample (double& left, double& right)
+{
+    followEnvelope (left, peakLeft, envelopeLeft);
+    followEnvelope (right, peakRight, envelopeRight);
+    double sagLeft = envelopeLeft;
+    double sagRight = envelopeRight;
+    sagFilter.processStereoSample (sagLeft, sagRight);
+    left = pushPull (left, sagLeft);
+    right = pushPull (right, sagRight);
+}

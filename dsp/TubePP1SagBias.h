@@ -1,0 +1,52 @@
+#pragma once
+
+#include "OnePoleLowpass.h"
+#include "Tube1TableReader.h"
+
+// A push-pull pair on one transfer curve: the two halves see the sample and its negation,
+// each shifted by the grid bias and by a sag voltage that follows the signal's envelope;
+// the output is the difference of the halves. The envelope is a rectified peak with a decay,
+// smoothed once more and low-passed at 10 Hz into the sag.
+class TubePP1SagBias : public Tube1TableReader
+{
+public:
+    TubePP1SagBias();
+    ~TubePP1SagBias() override = default;
+
+    void setSampleRate (float rate) override;
+    void clear() override;
+    void init() override;
+    void update() override;
+    void processStereoSample (double& left, double& right) override;
+    void processMonoSample (double& x) override;
+
+    void setSagGain (float gain) { sagGain = gain; }
+    void setBiasKnob (float knob) { biasKnob = knob; }
+    void setBiasRange (float range)
+    {
+        biasRange = range;
+        biasOffset = -range * 0.5f;
+    }
+    void setBiasVoltage (float voltage) { biasVoltage = voltage; }
+    void setSagCeiling (float ceiling) { sagCeiling = ceiling; }
+
+protected:
+    static float smoothingCoefficient (float rate, float milliseconds);
+    void followEnvelope (double x, double& peak, double& envelope) const;
+    double gridBias() const { return (double) (biasRange * biasKnob + biasOffset); }
+    double pushPull (double x, double sag) const;
+
+    float sagGain = 0.0f;
+    float biasKnob = 0.5f;
+    float biasVoltage = 0.0f;
+    float biasOffset = -40.0f;
+    float biasRange = 80.0f;
+    float sagCeiling = 50.0f;
+    float attackCoeff = 0.0f;
+    float releaseCoeff = 0.0f;
+    double peakLeft = 0.0;
+    double peakRight = 0.0;
+    double envelopeLeft = 0.0;
+    double envelopeRight = 0.0;
+    OnePoleLowpass sagFilter;
+};
