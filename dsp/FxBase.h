@@ -2,6 +2,7 @@
 
 #include "DspBase.h"
 
+#include <atomic>
 #include <memory>
 
 // A block processor with normalised parameters (0..1) and a block-size protocol:
@@ -15,9 +16,9 @@ public:
     virtual float getDefaultParameter (int index) = 0;
     virtual float getParameter (int index) const
     {
-        return parameterValues != nullptr ? parameterValues[(size_t) index] : 0.0f;
+        return parameterValues != nullptr ? parameterValues[(size_t) index].load (std::memory_order_relaxed) : 0.0f;
     }
-    virtual float* getParameterValues() { return parameterValues.get(); }
+    virtual std::atomic<float>* getParameterValues() { return parameterValues.get(); }
     virtual const char* getParameterName (int index) = 0;
     virtual int getNumParameters() const { return numParameters; }
     virtual void setMaxBlockSize (int numSamples, bool reallocate)
@@ -32,9 +33,13 @@ public:
     virtual void updateAllParameters() = 0;
 
 protected:
+    // Parameter values are written by whichever thread changes a parameter and read by others.
+    void allocateParameterValues (int count) { parameterValues = std::make_unique<std::atomic<float>[]> ((size_t) count); }
+    void storeParameterValue (int index, float value) { parameterValues[(size_t) index].store (value, std::memory_order_relaxed); }
+
     bool isParameterIndex (int index) const { return index >= 0 && index < numParameters; }
 
-    std::unique_ptr<float[]> parameterValues;
+    std::unique_ptr<std::atomic<float>[]> parameterValues;
     int numParameters = 0;
     int maxBlockSize = 0;
     float tempo = 120.0f;

@@ -8,7 +8,7 @@ const char* const cabinetParameterNames[numCabinetParameters] = { "OnBypass", "C
 
 QuorleCabinet::QuorleCabinet()
 {
-    parameterValues = std::make_unique<float[]> (numCabinetParameters);
+    allocateParameterValues (numCabinetParameters);
     name = "Quorle Cabinet";
     numParameters = numCabinetParameters;
     for (int i = 0; i < numParameters; ++i)

@@ -1,41 +1,176 @@
 #include "QuorlePA.h"
 
+#include "tube/TubeCurves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace
 {
 constexpr int numPAParameters = 5;
 const char* const paParameterNames[numPAParameters] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
+constexpr int timerHz = 10;
+
+// 3x to the nearest integer, ties to even: the float product widened to double and rounded
+// through the 1.5 x 2^52 trick, whose low 32 bits hold the integer.
+int roundThreeTimes (float x)
+{
+    const double magic = 6755399441055744.0;
+    const double shifted = (double) (3.0f * x) + magic;
+    std::int64_t bits;
+    std::memcpy (&bits, &shifted, sizeof bits);
+    return (int) (std::int32_t) (bits & 0xffffffff);
 }
+
+void copyCurve (const float* source, int count, std::unique_ptr<float[]>& target)
+{
+    target = std::make_unique<float[]> ((size_t) count);
+    std::copy (source, source + count, target.get());
+}
+} // namespace
 
 QuorlePA::QuorlePA()
 {
-    parameterValues = std::make_unique<float[]> (numPAParameters);
+    allocateParameterValues (numPAParameters);
     name = "QuorlePA";
     numParameters = numPAParameters;
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, getDefaultParameter (i));
+
+    preampCurve = { TubeCurves::preampMinInput, TubeCurves::preampMaxInput, TubeCurves::numPoints, nullptr };
+    copyCurve (TubeCurves::preamp, TubeCurves::numPoints, preampCurve.points);
+    powerCurve = { TubeCurves::powerMinInput, TubeCurves::powerMaxInput, TubeCurves::numPoints, nullptr };
+    copyCurve (TubeCurves::power, TubeCurves::numPoints, powerCurve.points);
+
+    chain.setPreampTableRange (preampCurve.min, preampCurve.max, preampCurve.numPoints);
+    chain.setPreampTable (preampCurve.points.get());
+    chain.setPowerTableRangeA (powerCurve.min, powerCurve.max, powerCurve.numPoints);
+    chain.setPowerTableA (powerCurve.points.get());
+    chain.setPowerTableRangeB (powerCurve.min, powerCurve.max, powerCurve.numPoints);
+    chain.setPowerTableB (powerCurve.points.get());
+
+    warmedUp = false;
+    clear();
+    init();
 }
 
-QuorlePA::~QuorlePA() { stopTimer(); }
-
-void QuorlePA::processStereoBlock (float*, float*, int numSamples)
+QuorlePA::~QuorlePA()
 {
-    if (numSamples > maxBlockSize)
-        setMaxBlockSize (numSamples, true);
+    stopTimer();
 }
 
-void QuorlePA::processMonoBlock (float*, int numSamples)
+//==============================================================================
+void QuorlePA::setSampleRate (float rate)
 {
-    if (numSamples > maxBlockSize)
-        setMaxBlockSize (numSamples, true);
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    sampleRate = rate;
+    boostRamp.setSampleRate (rate);
+    volumeRamp.setSampleRate (rate);
+    chain.setSampleRate (rate);
+    attenuationRamp.setSampleRate (rate);
 }
 
-void QuorlePA::setParameter (int index, float value)
+void QuorlePA::clear()
 {
-    if (isParameterIndex (index))
-        parameterValues[(size_t) index] = value;
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    clearUnlocked();
 }
 
-void QuorlePA::updateParameter (int) {}
+void QuorlePA::clearUnlocked()
+{
+    boostRamp.clear();
+    volumeRamp.clear();
+    chain.clear();
+    attenuationRamp.clear();
+}
+
+void QuorlePA::init()
+{
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    initUnlocked();
+}
+
+void QuorlePA::initUnlocked()
+{
+    currentOversampling = -1;
+    boostRamp.init();
+    volumeRamp.init();
+    chain.init();
+    attenuationRamp.init();
+}
+
+void QuorlePA::flush()
+{
+    {
+        const ExclusiveAccess::ScopedWait access (chainAccess);
+        clearUnlocked();
+    }
+    if (hasProcessed)
+    {
+        pendingWarmUp = true;
+        startTimerHz (timerHz);
+    }
+}
+
+//==============================================================================
+void QuorlePA::setParameter (int index, float x)
+{
+    if (! isParameterIndex (index))
+        return;
+    storeParameterValue (index, x);
+
+    switch (index)
+    {
+        case 0:
+            on = x > 0.5f;
+            break;
+        case 1:
+        {
+            const int k = roundThreeTimes (x);
+            boostGain = (int) std::pow (2.0f, (float) k);
+            boostTarget = (float) boostGain.load();
+            break;
+        }
+        case 2:
+            volumeTarget = x + x;
+            break;
+        case 3:
+            attenuationTarget = 1.0f - x;
+            break;
+        case 4:
+            // The chain takes the index when it is next rebuilt; until then it has no effect.
+            requestedOversampling = roundThreeTimes (x);
+            break;
+        default:
+            break;
+    }
+}
+
+void QuorlePA::updateParameter (int index)
+{
+    switch (index)
+    {
+        case 0:
+            bypassRequested = true;
+            // Switching off ends in a warm-up on the message thread; start its timer here so
+            // that the audio thread never has to.
+            if (! on)
+                startTimerHz (timerHz);
+            break;
+        case 1:
+        case 2:
+        case 3:
+            // The ramps take their new targets at the start of the next block and glide there.
+            break;
+        case 4:
+            if (requestedOversampling != currentOversampling)
+                beginOversamplingChange();
+            break;
+        default:
+            break;
+    }
+}
 
 float QuorlePA::getDefaultParameter (int index)
 {
@@ -52,10 +187,398 @@ const char* QuorlePA::getParameterName (int index)
     return isParameterIndex (index) ? paParameterNames[index] : "";
 }
 
-void QuorlePA::allocateBuffers (int, bool) {}
+void QuorlePA::setMaxBlockSize (int numSamples, bool reallocate)
+{
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    maxBlockSize = numSamples;
+    allocateUnlocked (numSamples, reallocate);
+}
+
+void QuorlePA::allocateBuffers (int numSamples, bool reallocate)
+{
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    allocateUnlocked (numSamples, reallocate);
+}
+
+void QuorlePA::allocateUnlocked (int numSamples, bool reallocate)
+{
+    // Buffers that are already large enough are kept, so growth allocates only once per size.
+    if (reallocate && numSamples > dryCapacity)
+    {
+        dryLeft = std::make_unique<float[]> ((size_t) numSamples);
+        dryRight = std::make_unique<float[]> ((size_t) numSamples);
+        dryCapacity = numSamples;
+    }
+    const int count = std::min (numSamples, dryCapacity);
+    if (count > 0)
+    {
+        std::fill (dryLeft.get(), dryLeft.get() + count, 0.0f);
+        std::fill (dryRight.get(), dryRight.get() + count, 0.0f);
+    }
+}
 
 void QuorlePA::updateAllParameters()
 {
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+
     for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[(size_t) i]);
+        setParameter (i, parameterValues[(size_t) i].load());
+
+    // Everything below applies at once, so requests made before are superseded.
+    bypassRequested = false;
+    oversamplingRequested = false;
+
+    rebuildChain();
+    warmUp();
+
+    currentOn = on;
+    if (currentOn)
+    {
+        wetGain = 1.0f;
+        dryGain = 0.0f;
+        state = CrossfadeState::Active;
+    }
+    else
+    {
+        wetGain = 0.0f;
+        dryGain = 1.0f;
+        state = CrossfadeState::Bypassed;
+    }
+    fadedOut = false;
+}
+
+//==============================================================================
+void QuorlePA::applyRampTargets()
+{
+    boostRamp.setTarget (boostTarget.load (std::memory_order_relaxed));
+    volumeRamp.setTarget (volumeTarget.load (std::memory_order_relaxed));
+    attenuationRamp.setTarget (attenuationTarget.load (std::memory_order_relaxed));
+}
+
+void QuorlePA::applyPendingRequests()
+{
+    applyRampTargets();
+    if (bypassRequested.exchange (false))
+        startBypassCrossfade();
+    if (oversamplingRequested.exchange (false))
+    {
+        fadeLength = (int) ((double) sampleRate * 0.25);
+        fadeStep = 1.0f / (float) fadeLength;
+
+        if (! currentOn)
+        {
+            fadedOut = true; // nothing audible to fade: the next tick rebuilds
+            return;
+        }
+
+        switch (state.load())
+        {
+            case CrossfadeState::Silent:
+            case CrossfadeState::FadingOutToSilence:
+                break; // already silent or on the way: the rebuild takes the newest factor
+            case CrossfadeState::FadingInFromSilence:
+                state = CrossfadeState::FadingOutToSilence; // turn back from the gain reached
+                break;
+            default:
+                state = CrossfadeState::FadingOutToSilence;
+                wetGain = 1.0f;
+                dryGain = 0.0f;
+                break;
+        }
+    }
+}
+
+void QuorlePA::startBypassCrossfade()
+{
+    const bool nowOn = on;
+    if (nowOn == currentOn)
+        return;
+    fadeLength = (int) (sampleRate * 0.0045f);
+    fadeStep = 1.0f / (float) fadeLength;
+    state = nowOn ? CrossfadeState::FadingIn : CrossfadeState::FadingOut;
+    currentOn = nowOn;
+}
+
+void QuorlePA::beginOversamplingChange()
+{
+    fadedOut = false;
+    currentOversampling = requestedOversampling.load();
+    oversamplingRequested = true;
+    startTimerHz (timerHz);
+}
+
+void QuorlePA::rebuildChain()
+{
+    applyRampTargets();
+    boostRamp.jumpToTarget();
+    volumeRamp.jumpToTarget();
+    const int factor = requestedOversampling;
+    chain.setFactorIndex (factor);
+    chain.updateFilters();
+    appliedOversampling = factor;
+    attenuationRamp.jumpToTarget();
+}
+
+void QuorlePA::reinitialise()
+{
+    rebuildChain();
+    warmUp();
+    fadeLength = (int) ((double) sampleRate * 0.25);
+    fadeStep = 1.0f / (float) fadeLength;
+    currentOn = on;
+    wetGain = 0.0f;
+    dryGain = 1.0f;
+    fadedOut = false;
+    state = currentOn ? CrossfadeState::FadingInFromSilence : CrossfadeState::Bypassed;
+}
+
+void QuorlePA::warmUp()
+{
+    warmedUp = false;
+    const int n = (int) (sampleRate * 0.35f);
+    for (int i = 0; i < n; ++i)
+    {
+        double left = 0.0, right = 0.0;
+        chain.stepOversampledStereo (left, right);
+    }
+    warmedUp = true;
+}
+
+void QuorlePA::timerCallback()
+{
+    {
+        const ExclusiveAccess::ScopedTry access (chainAccess);
+        if (! access.isHeld())
+            return; // the audio thread is in a block; try again at the next tick
+
+        if (fadedOut)
+        {
+            fadedOut = false;
+            pendingWarmUp = false;
+            reinitialise();
+        }
+        else if (pendingWarmUp)
+        {
+            pendingWarmUp = false;
+            // A factor asked for while the module faded into bypass has not been applied yet.
+            if (currentOversampling >= 0 && currentOversampling != appliedOversampling)
+                reinitialise();
+            else
+                warmUp();
+        }
+    }
+
+    auto workPending = [this]
+    {
+        const auto s = state.load();
+        return fadedOut || pendingWarmUp || bypassRequested || oversamplingRequested
+            || s == CrossfadeState::FadingOutToSilence || s == CrossfadeState::Silent || s == CrossfadeState::FadingOut;
+    };
+
+    if (! workPending())
+    {
+        stopTimer();
+        // A request may have arrived between the check and the stop; its own start was undone.
+        if (workPending())
+            startTimerHz (timerHz);
+    }
+}
+
+//==============================================================================
+void QuorlePA::processMonoBlock (float* samples, int numSamples)
+{
+    float* channels[] = { samples };
+    processBlock<1> (channels, numSamples);
+}
+
+void QuorlePA::processStereoBlock (float* left, float* right, int numSamples)
+{
+    float* channels[] = { left, right };
+    processBlock<2> (channels, numSamples);
+}
+
+template <int NumChannels>
+void QuorlePA::processBlock (float* const* channels, int numSamples)
+{
+    hasProcessed = true;
+
+    auto silence = [&]
+    {
+        for (int c = 0; c < NumChannels; ++c)
+            std::fill (channels[c], channels[c] + numSamples, 0.0f);
+    };
+
+    const ExclusiveAccess::ScopedTry access (chainAccess);
+    if (! access.isHeld())
+    {
+        // The chain is being rebuilt or warmed up on another thread: keep the block as the
+        // state would without the chain.
+        if (state.load() == CrossfadeState::Silent)
+            silence();
+        return;
+    }
+
+    applyPendingRequests();
+
+    const auto current = state.load();
+    if (! warmedUp && current != CrossfadeState::Silent)
+        return;
+
+    if (current == CrossfadeState::Silent)
+    {
+        fadedOut = true;
+        silence();
+        return;
+    }
+
+    if (numSamples > maxBlockSize)
+    {
+        maxBlockSize = numSamples;
+        allocateUnlocked (numSamples, true);
+    }
+
+    float* dry[] = { dryLeft.get(), dryRight.get() };
+    auto copyDry = [&]
+    {
+        for (int c = 0; c < NumChannels; ++c)
+            std::copy (channels[c], channels[c] + numSamples, dry[c]);
+    };
+    auto zeroDry = [&]
+    {
+        for (int c = 0; c < NumChannels; ++c)
+            std::fill (dry[c], dry[c] + numSamples, 0.0f);
+    };
+
+    switch (current)
+    {
+        case CrossfadeState::Active:
+            processWet (channels, NumChannels, numSamples);
+            break;
+        case CrossfadeState::FadingIn:
+            copyDry();
+            processWet (channels, NumChannels, numSamples);
+            fadeIn (channels, NumChannels, numSamples);
+            break;
+        case CrossfadeState::FadingInFromSilence:
+            zeroDry();
+            processWet (channels, NumChannels, numSamples);
+            fadeIn (channels, NumChannels, numSamples);
+            break;
+        case CrossfadeState::FadingOut:
+            copyDry();
+            processWet (channels, NumChannels, numSamples);
+            if (fadeOut (channels, NumChannels, numSamples) && state.load() == CrossfadeState::Bypassed)
+            {
+                // The chain is cleared now and warmed up by the timer, so that it is settled
+                // when the module is switched on again.
+                clearUnlocked();
+                if (hasProcessed)
+                    pendingWarmUp = true;
+            }
+            break;
+        case CrossfadeState::FadingOutToSilence:
+            zeroDry();
+            processWet (channels, NumChannels, numSamples);
+            fadeOut (channels, NumChannels, numSamples);
+            break;
+        default:
+            break;
+    }
+}
+
+void QuorlePA::processWet (float* const* channels, int numChannels, int numSamples)
+{
+    if (numChannels == 1)
+    {
+        boostRamp.processMonoBlock (channels[0], numSamples);
+        volumeRamp.processMonoBlock (channels[0], numSamples);
+        chain.processMonoBlock (channels[0], numSamples);
+        attenuationRamp.processMonoBlock (channels[0], numSamples);
+    }
+    else
+    {
+        boostRamp.processStereoBlock (channels[0], channels[1], numSamples);
+        volumeRamp.processStereoBlock (channels[0], channels[1], numSamples);
+        chain.processStereoBlock (channels[0], channels[1], numSamples);
+        attenuationRamp.processStereoBlock (channels[0], channels[1], numSamples);
+    }
+}
+
+// The gains are applied before they move; the end is seen one sample after the gain
+// reached its goal. Returns true when the fade ended in this block.
+bool QuorlePA::fadeIn (float* const* channels, int numChannels, int numSamples)
+{
+    const float* dry[] = { dryLeft.get(), dryRight.get() };
+    bool ended = false;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int c = 0; c < numChannels; ++c)
+            channels[c][i] = dry[c][i] * dryGain + channels[c][i] * wetGain;
+
+        if (wetGain < 1.0f)
+        {
+            wetGain += fadeStep;
+            dryGain -= fadeStep;
+        }
+        else
+        {
+            wetGain = 1.0f;
+            dryGain = 0.0f;
+            ended = true;
+        }
+    }
+    if (ended)
+        state = CrossfadeState::Active;
+    return ended;
+}
+
+bool QuorlePA::fadeOut (float* const* channels, int numChannels, int numSamples)
+{
+    const float* dry[] = { dryLeft.get(), dryRight.get() };
+    bool ended = false;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int c = 0; c < numChannels; ++c)
+            channels[c][i] = dry[c][i] * dryGain + channels[c][i] * wetGain;
+
+        if (dryGain < 1.0f)
+        {
+            dryGain += fadeStep;
+            wetGain -= fadeStep;
+        }
+        else
+        {
+            dryGain = 1.0f;
+            wetGain = 0.0f;
+            ended = true;
+        }
+    }
+    if (ended)
+        state = state.load() == CrossfadeState::FadingOutToSilence ? CrossfadeState::Silent : CrossfadeState::Bypassed;
+    return ended;
+}
+
+//==============================================================================
+int QuorlePA::getActiveFactorIndex()
+{
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    return chain.getActiveFactorIndex();
+}
+
+int QuorlePA::getFadeLength()
+{
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    return fadeLength;
+}
+
+float QuorlePA::getWetGain()
+{
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    return wetGain;
+}
+
+float QuorlePA::getDryGain()
+{
+    const ExclusiveAccess::ScopedWait access (chainAccess);
+    return dryGain;
 }

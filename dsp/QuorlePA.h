@@ -1,8 +1,21 @@
 #pragma once
 
+#include "CrossfadeState.h"
+#include "ExclusiveAccess.h"
 #include "ModuleModel.h"
+#include "QuorleAllStages.h"
+#include "SmoothVolumeFx.h"
 
-// Power-amp model. For now it stores its parameters and passes audio through.
+#include <atomic>
+#include <memory>
+
+// The power-amp model: input boost, volume, the amplifier chain and attenuation, with a
+// 4.5 ms crossfade for switching on and off, and faded oversampling changes: 250 ms out to
+// silence, a rebuild and 0.35 s warm-up on the message thread, 250 ms back in.
+//
+// Threads: parameter changes only post values and requests; the audio thread applies them at
+// the start of its next block. The chain, the ramps and the fade state are used by one thread
+// at a time through `chainAccess`; the audio thread never waits for it.
 class QuorlePA : public ModuleModel,
                  private juce::Timer
 {
@@ -10,15 +23,89 @@ public:
     QuorlePA();
     ~QuorlePA() override;
 
+    void setSampleRate (float rate) override;
+    void clear() override;
+    void flush() override;
+    void init() override;
     void processStereoBlock (float* left, float* right, int numSamples) override;
     void processMonoBlock (float* samples, int numSamples) override;
     void setParameter (int index, float value) override;
     void updateParameter (int index) override;
     float getDefaultParameter (int index) override;
     const char* getParameterName (int index) override;
+    void setMaxBlockSize (int numSamples, bool reallocate) override;
     void allocateBuffers (int numSamples, bool reallocate) override;
     void updateAllParameters() override;
 
+    // Read-outs for tests and diagnostics.
+    CrossfadeState getState() const noexcept { return state.load (std::memory_order_acquire); }
+    int getBoostGain() const noexcept { return boostGain.load (std::memory_order_relaxed); }
+    int getRequestedOversampling() const noexcept { return requestedOversampling.load (std::memory_order_relaxed); }
+    int getActiveFactorIndex();
+    bool isWarmedUp() const noexcept { return warmedUp.load (std::memory_order_acquire); }
+    bool isChangePending() const noexcept { return isTimerRunning(); }
+    int getFadeLength();
+    float getWetGain();
+    float getDryGain();
+
+    // Runs what the 10 Hz timer would run now (tests drive it without a message loop).
+    void runPendingWork() { timerCallback(); }
+
 private:
-    void timerCallback() override {}
+    void timerCallback() override;
+
+    void clearUnlocked();
+    void initUnlocked();
+    void allocateUnlocked (int numSamples, bool reallocate);
+    void applyPendingRequests();
+    void applyRampTargets();
+    void startBypassCrossfade();
+    void beginOversamplingChange();
+    void reinitialise();
+    void rebuildChain();
+    void warmUp();
+
+    template <int NumChannels>
+    void processBlock (float* const* channels, int numSamples);
+    void processWet (float* const* channels, int numChannels, int numSamples);
+    bool fadeIn (float* const* channels, int numChannels, int numSamples);
+    bool fadeOut (float* const* channels, int numChannels, int numSamples);
+
+    QuorleAllStages chain;
+    std::atomic<bool> on { true };
+    bool currentOn = true;
+    std::unique_ptr<float[]> dryLeft, dryRight;
+    int dryCapacity = 0;
+    std::atomic<CrossfadeState> state { CrossfadeState::Bypassed };
+    std::atomic<int> boostGain { 1 };
+    SmoothVolumeFx boostRamp, volumeRamp, attenuationRamp;
+    int fadeLength = 0;
+    float fadeStep = 0.0f;
+    float wetGain = 0.0f;
+    float dryGain = 1.0f;
+    std::atomic<int> requestedOversampling { 0 };
+    std::atomic<int> currentOversampling { -1 };
+    std::atomic<bool> fadedOut { false };
+    std::atomic<bool> hasProcessed { false };
+    std::atomic<bool> pendingWarmUp { false };
+    std::atomic<bool> warmedUp { false };
+
+    struct Curve
+    {
+        float min = 0.0f;
+        float max = 0.0f;
+        int numPoints = 0;
+        std::unique_ptr<float[]> points;
+    };
+    Curve preampCurve, powerCurve;
+
+    // Posted by the parameter thread, taken over by the audio thread.
+    std::atomic<float> boostTarget { 1.0f };
+    std::atomic<float> volumeTarget { 1.0f };
+    std::atomic<float> attenuationTarget { 1.0f };
+    std::atomic<bool> bypassRequested { false };
+    std::atomic<bool> oversamplingRequested { false };
+    int appliedOversampling = -1; // the factor index the chain was last rebuilt for
+
+    ExclusiveAccess chainAccess;
 };

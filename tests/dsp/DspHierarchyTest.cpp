@@ -15,7 +15,7 @@ public:
 
     void giveParameters (int count)
     {
-        parameterValues = std::make_unique<float[]> ((size_t) count);
+        allocateParameterValues (count);
         numParameters = count;
     }
 

@@ -1,0 +1,236 @@
+#include "QuorleAllStages.h"
+
+namespace
+{
+constexpr float couplingHz = 7.23f; // the float 7.230000019073486
+constexpr float tubeLowpassHz = 16000.0f;
+constexpr float outputHighpassHz = 10.0f;
+} // namespace
+
+QuorleAllStages::QuorleAllStages()
+{
+    for (auto* pair : { &powerPairA, &powerPairB })
+    {
+        pair->setBiasVoltage (-50.0f);
+        pair->setBiasRange (10.0f);
+        pair->setSagCeiling (4.0f);
+        pair->setBiasKnob (0.5f);
+        pair->setSagGain (0.25f);
+    }
+    transformer.setOutputGain ((double) 0.002f);
+    clear();
+    init();
+}
+
+void QuorleAllStages::setSampleRate (float rate)
+{
+    sampleRate = rate;
+    inputHighpass.setSampleRate (rate);
+    preampTube.setSampleRate (rate);
+    preampLowpass.setSampleRate (rate);
+    interstageHighpass.setSampleRate (rate);
+    powerPairA.setSampleRate (rate);
+    powerPairB.setSampleRate (rate);
+    pairALowpass.setSampleRate (rate);
+    pairBLowpass.setSampleRate (rate);
+    transformer.setSampleRate (rate);
+    feedbackFilter.setSampleRate (rate);
+    outputHighpass.setSampleRate (rate);
+    setBaseSampleRate (rate);
+}
+
+void QuorleAllStages::clear()
+{
+    feedbackLeft = 0.0;
+    feedbackRight = 0.0;
+    inputHighpass.clear();
+    preampTube.clear();
+    preampLowpass.clear();
+    interstageHighpass.clear();
+    powerPairA.clear();
+    powerPairB.clear();
+    pairALowpass.clear();
+    pairBLowpass.clear();
+    transformer.clear();
+    feedbackFilter.clear();
+    outputHighpass.clear();
+    OversamplingBase2::clear();
+}
+
+void QuorleAllStages::init()
+{
+    inputHighpass.init();
+    preampTube.init();
+    preampLowpass.init();
+    interstageHighpass.init();
+    powerPairA.init();
+    powerPairB.init();
+    pairALowpass.init();
+    pairBLowpass.init();
+    transformer.init();
+    feedbackFilter.init();
+    outputHighpass.init();
+    OversamplingBase2::init();
+}
+
+void QuorleAllStages::update()
+{
+    inputHighpass.setFrequency (couplingHz);
+    preampLowpass.setFrequency (tubeLowpassHz);
+    interstageHighpass.setFrequency (couplingHz);
+    pairALowpass.setFrequency (tubeLowpassHz);
+    pairBLowpass.setFrequency (tubeLowpassHz);
+    outputHighpass.setFrequency (outputHighpassHz);
+
+    inputHighpass.update();
+    preampTube.update();
+    preampLowpass.update();
+    interstageHighpass.update();
+    powerPairA.update();
+    powerPairB.update();
+    pairALowpass.update();
+    pairBLowpass.update();
+    transformer.update();
+    feedbackFilter.update();
+    outputHighpass.update();
+}
+
+void QuorleAllStages::updateFilters()
+{
+    limitFactorToRate();
+    const int k = requestedFactorIndex;
+
+    for (auto* filter : { &inputHighpass, &preampLowpass, &interstageHighpass, &pairALowpass, &pairBLowpass })
+        filter->setSampleRate (oversampledSampleRate);
+    feedbackFilter.setSampleRate (oversampledSampleRate);
+    outputHighpass.setSampleRate (oversampledSampleRate);
+
+    preampTube.setFactorIndex (k);
+    powerPairA.setFactorIndex (k);
+    powerPairB.setFactorIndex (k);
+    transformer.setFactorIndex (k);
+
+    OversamplingBase2::updateFilters();
+    clear();
+    update();
+}
+
+void QuorleAllStages::stepMono (double& x)
+{
+    interpolateMono (x);
+    inputHighpass.processHighpass (x);
+    x = x - feedbackLeft;
+    preampTube.processMonoSample (x);
+    preampLowpass.processMonoSample (x);
+    interstageHighpass.processHighpass (x);
+
+    double y = x;
+    powerPairA.processMonoSample (x);
+    powerPairB.processMonoSample (y);
+    pairALowpass.processMonoSample (x);
+    pairBLowpass.processMonoSample (y);
+    x = y + x;
+
+    transformer.processMono (x);
+    feedbackLeft = x;
+    feedbackFilter.processMonoSample (feedbackLeft);
+    outputHighpass.processHighpass (x);
+    decimateMono (x);
+}
+
+void QuorleAllStages::stepStereo (double& left, double& right)
+{
+    interpolateStereo (left, right);
+    inputHighpass.processHighpass (left, right);
+    left = left - feedbackLeft;
+    right = right - feedbackRight;
+    preampTube.processStereoSample (left, right);
+    preampLowpass.processStereoSample (left, right);
+    interstageHighpass.processHighpass (left, right);
+
+    double yLeft = left;
+    double yRight = right;
+    powerPairA.processStereoSample (left, right);
+    powerPairB.processStereoSample (yLeft, yRight);
+    pairALowpass.processStereoSample (left, right);
+    pairBLowpass.processStereoSample (yLeft, yRight);
+    left = yLeft + left;
+    right = yRight + right;
+
+    transformer.processStereo (left, right);
+    feedbackLeft = left;
+    feedbackRight = right;
+    feedbackFilter.processStereoSample (feedbackLeft, feedbackRight);
+    outputHighpass.processHighpass (left, right);
+    decimateStereo (left, right);
+}
+
+void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
+{
+    const int k = activeFactorIndex;
+    if (k < 0 || k > 3)
+        return;
+    const double gain = (double) (1 << k);
+    const int extraSteps = (1 << k) - 1;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double x = (double) samples[i];
+        if (k > 0)
+            x = x * gain;
+        stepMono (x);
+        samples[i] = (float) x;
+        for (int s = 0; s < extraSteps; ++s)
+        {
+            double zero = 0.0;
+            stepMono (zero);
+        }
+    }
+}
+
+void QuorleAllStages::processStereoBlock (float* left, float* right, int numSamples)
+{
+    const int k = activeFactorIndex;
+    if (k < 0 || k > 3)
+        return;
+    const double gain = (double) (1 << k);
+    const int extraSteps = (1 << k) - 1;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double l = (double) left[i];
+        double r = (double) right[i];
+        if (k > 0)
+        {
+            l = l * gain;
+            r = r * gain;
+        }
+        stepStereo (l, r);
+        left[i] = (float) l;
+        right[i] = (float) r;
+        for (int s = 0; s < extraSteps; ++s)
+        {
+            double zeroLeft = 0.0, zeroRight = 0.0;
+            stepStereo (zeroLeft, zeroRight);
+        }
+    }
+}
+
+void QuorleAllStages::stepOversampledStereo (double& left, double& right)
+{
+    const int k = activeFactorIndex;
+    if (k < 0 || k > 3)
+        return;
+    if (k > 0)
+    {
+        const double gain = (double) (1 << k);
+        left = left * gain;
+        right = right * gain;
+    }
+    stepStereo (left, right);
+    for (int s = 0; s < (1 << k) - 1; ++s)
+    {
+        double zeroLeft = 0.0, zeroRight = 0.0;
+        stepStereo (zeroLeft, zeroRight);
+    }
+}
