@@ -153,3 +153,42 @@ TEST_F (HostedPlugin, TwelveProgramsEachKeepTheirOwnValues)
     EXPECT_EQ (cabinet->getCurrentValueAsText(), juce::String ("Off"));
     volume->removeListener (&hostSide);
 }
+
+TEST_F (HostedPlugin, OversamplingChangeCompletesWhileTheHostKeepsPlaying)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    ASSERT_TRUE (qpahost::prepare (*plugin, 2, rate, block));
+    auto* oversampling = qpahost::parameterByName (*plugin, "oversampling");
+    ASSERT_NE (oversampling, nullptr);
+    // Without the cabinet, the amplifier's silence is exact.
+    qpahost::parameterByName (*plugin, "cabType")->setValueNotifyingHost (1.0f);
+
+    auto signal = qpahost::makeTestSignal (2, rate, 3.0);
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    int silentBlocks = 0, soundingBlocksAfterSilence = 0;
+
+    for (int start = 0; start + block <= signal.getNumSamples(); start += block)
+    {
+        if (start / block == (int) (rate / 2) / block)
+            oversampling->setValueNotifyingHost (2.0f / 3.0f); // "4 x"
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom (ch, 0, signal, ch, start, block);
+        plugin->processBlock (buffer, midi);
+
+        const float level = buffer.getMagnitude (0, block);
+        if (level == 0.0f)
+            ++silentBlocks;
+        else if (silentBlocks > 0)
+            ++soundingBlocksAfterSilence;
+
+        qpahost::pumpMessages (5); // the host's idle time between blocks
+    }
+    plugin->releaseResources();
+
+    EXPECT_EQ (oversampling->getCurrentValueAsText(), juce::String ("4 x"));
+    EXPECT_GT (silentBlocks, 0) << "the change fades to silence before the rebuild";
+    EXPECT_LT (silentBlocks, (int) (rate / block)) << "the rebuild must not wait for long";
+    EXPECT_GT (soundingBlocksAfterSilence, (int) (rate / block)) << "the amplifier comes back";
+}
