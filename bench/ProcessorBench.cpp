@@ -28,4 +28,3 @@ static void BM_ProcessBlockStereo48k (benchmark::State& state)
 }
 BENCHMARK (BM_ProcessBlockStereo48k);
 
-BENCHMARK_MAIN();
