@@ -1,53 +1,577 @@
 #include "QuorleCabinet.h"
 
+#include "BandLimitFilter.h"
+#include "cabinet/CabinetResponses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
 namespace
 {
 constexpr int numCabinetParameters = 2;
 const char* const cabinetParameterNames[numCabinetParameters] = { "OnBypass", "CabType" };
+
+constexpr int lowHeadLength = 64;
+constexpr int highHeadLength = 128;
+constexpr float lowRateLimit = 68000.0f;
+constexpr int enginePartitions = 7;
+constexpr int engineRing = 32;
+constexpr float outputScale = 0.2f;
+
+// Gain applied to each built-in response when it is loaded; "Off" and unknown types use 1.
+float gainOfType (int type)
+{
+    switch (type)
+    {
+        case 0: return 0.84f;
+        case 1: return 1.6f;
+        case 2: return 1.28f;
+        default: return 1.0f;
+    }
 }
+
+std::unique_ptr<float[]> zeroedArray (int count)
+{
+    return std::make_unique<float[]> ((size_t) count);
+}
+
+// 4-point Lagrange interpolation of w at t = n + u, between w[n] and w[n + 1]; samples
+// beyond the end count as zero.
+float lagrangeAt (const float* w, int n, float u)
+{
+    const auto at = [w] (int index) { return index <= QuorleCabinet::responseLength - 1 ? w[index] : 0.0f; };
+    const float y0 = at (n), y1 = at (n + 1), y2 = at (n + 2), y3 = at (n + 3);
+    return -(u - 1.0f) * (u - 2.0f) * (u - 3.0f) / 6.0f * y0 + u * (u - 2.0f) * (u - 3.0f) / 2.0f * y1
+           - u * (u - 1.0f) * (u - 3.0f) / 2.0f * y2 + u * (u - 1.0f) * (u - 2.0f) / 6.0f * y3;
+}
+
+// Resamples 8192 samples at 96 kHz to the given rate, keeping the gain (factor q).
+void resampleTo (float rate, const float* w, float* output)
+{
+    const float q = 96000.0f / rate;
+    for (int i = 0; i < QuorleCabinet::responseLength; ++i)
+    {
+        const float t = (float) i * q;
+        const int n = (int) std::floor (t);
+        const float u = t - (float) n;
+        output[i] = q * lagrangeAt (w, n, u);
+    }
+}
+
+void bandLimit (float rate, float* samples)
+{
+    BandLimitFilter filter;
+    filter.setSampleRate (rate);
+    filter.setCutoffMode (1.0f);
+    filter.updateCoefficients();
+    for (int i = 0; i < QuorleCabinet::responseLength; ++i)
+        filter.processInPlace (samples[i]);
+}
+} // namespace
 
 QuorleCabinet::QuorleCabinet()
 {
-    allocateParameterValues (numCabinetParameters);
     name = "Quorle Cabinet";
+    allocateParameterValues (numCabinetParameters);
     numParameters = numCabinetParameters;
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, getDefaultParameter (i));
+
+    lowHistoryLeft = zeroedArray (lowHeadLength);
+    lowHistoryRight = zeroedArray (lowHeadLength);
+    highHistoryLeft = zeroedArray (highHeadLength);
+    highHistoryRight = zeroedArray (highHeadLength);
+    resampledResponse = zeroedArray (responseLength);
+    gainedResponse = zeroedArray (responseLength);
+    headTaps = zeroedArray (highHeadLength);
+    lowEarlyEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2 * lowHeadLength, engineRing);
+    lowLateEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 1024, engineRing);
+    highEarlyEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2 * highHeadLength, engineRing);
+    highLateEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2048, engineRing);
+
+    clear();
+    init();
+    lowEarlyEngine->reset();
+    lowLateEngine->reset();
+    highEarlyEngine->reset();
+    highLateEngine->reset();
 }
 
 QuorleCabinet::~QuorleCabinet() = default;
 
-void QuorleCabinet::processStereoBlock (float*, float*, int numSamples)
+//==============================================================================
+void QuorleCabinet::setSampleRate (float rate)
 {
-    if (numSamples > maxBlockSize)
-        setMaxBlockSize (numSamples, true);
+    ModuleModel::setSampleRate (rate);
+    lowRate = rate < lowRateLimit;
 }
 
-void QuorleCabinet::processMonoBlock (float*, int numSamples)
+void QuorleCabinet::reset()
 {
-    if (numSamples > maxBlockSize)
-        setMaxBlockSize (numSamples, true);
+    clear();
+    init();
+    const std::lock_guard<std::mutex> guard (parameterLock);
+    lowEarlyEngine->reset();
+    lowLateEngine->reset();
+    highEarlyEngine->reset();
+    highLateEngine->reset();
 }
 
+void QuorleCabinet::clear()
+{
+    historyIndex = 0;
+    std::fill_n (lowHistoryLeft.get(), lowHeadLength, 0.0f);
+    std::fill_n (lowHistoryRight.get(), lowHeadLength, 0.0f);
+    std::fill_n (highHistoryLeft.get(), highHeadLength, 0.0f);
+    std::fill_n (highHistoryRight.get(), highHeadLength, 0.0f);
+}
+
+void QuorleCabinet::init()
+{
+    const std::lock_guard<std::mutex> guard (parameterLock);
+    withdrawResponse();
+    std::fill_n (resampledResponse.get(), responseLength, 0.0f);
+    std::fill_n (gainedResponse.get(), responseLength, 0.0f);
+    std::fill_n (headTaps.get(), highHeadLength, 0.0f);
+    reloadPending = true;
+}
+
+void QuorleCabinet::update()
+{
+    startBypassCrossfade();
+    loadImpulseResponse();
+}
+
+//==============================================================================
 void QuorleCabinet::setParameter (int index, float value)
 {
-    if (isParameterIndex (index))
-        parameterValues[(size_t) index] = value;
+    if (! isParameterIndex (index))
+        return;
+
+    storeParameterValue (index, value);
+    if (index == 0)
+    {
+        // Any positive value switches the cabinet on.
+        on.store (value > 0.0f, std::memory_order_relaxed);
+    }
+    else
+    {
+        // 3x rounded half up: a choice index / 3 comes back as that index.
+        const float t = 3.0f * value;
+        const int k = (int) std::floor (t);
+        cabinetType.store (t - (float) k >= 0.5f ? k + 1 : k, std::memory_order_relaxed);
+    }
 }
 
-void QuorleCabinet::updateParameter (int) {}
+void QuorleCabinet::updateParameter (int index)
+{
+    if (index == 0)
+        startBypassCrossfade();
+    else
+        loadImpulseResponse();
+}
 
-float QuorleCabinet::getDefaultParameter (int index) { return index == 0 ? 1.0f : 0.0f; }
+float QuorleCabinet::getDefaultParameter (int index)
+{
+    return index == 0 ? 1.0f : 0.0f;
+}
 
 const char* QuorleCabinet::getParameterName (int index)
 {
     return isParameterIndex (index) ? cabinetParameterNames[index] : "";
 }
 
-void QuorleCabinet::allocateBuffers (int, bool) {}
+void QuorleCabinet::setMaxBlockSize (int numSamples, bool reallocate)
+{
+    maxBlockSize = numSamples;
+    allocateBuffers (numSamples, reallocate);
+}
+
+void QuorleCabinet::allocateBuffers (int numSamples, bool reallocate)
+{
+    const int n = std::max (numSamples, 0);
+    // Also grow when asked not to but the buffers are shorter: later blocks up to n must fit.
+    if (reallocate || n > dryCapacity)
+    {
+        dryLeft = std::make_unique<float[]> ((size_t) n);
+        dryRight = std::make_unique<float[]> ((size_t) n);
+        dryCapacity = n;
+    }
+    std::fill_n (dryLeft.get(), n, 0.0f);
+    std::fill_n (dryRight.get(), n, 0.0f);
+}
 
 void QuorleCabinet::updateAllParameters()
 {
-    for (int i = 0; i < numParameters; ++i)
-        setParameter (i, parameterValues[(size_t) i]);
+    {
+        const std::lock_guard<std::mutex> guard (parameterLock);
+        const bool isOnNow = on.load (std::memory_order_relaxed);
+        currentOn = isOnNow;
+        wetGain = isOnNow ? 1.0f : 0.0f;
+        dryGain = isOnNow ? 0.0f : 1.0f;
+        state.store (isOnNow ? CrossfadeState::Active : CrossfadeState::Bypassed, std::memory_order_release);
+
+        const float rate = sampleRate;
+        fadeLength = rate < 34050.0f ? 1024 : rate < 68000.0f ? 2048 : rate < 136000.0f ? 4096 : 8192;
+        fadeStep = (float) (1.0 / (double) fadeLength);
+    }
+    update();
+}
+
+//==============================================================================
+void QuorleCabinet::setOn (bool shouldBeOn)
+{
+    on.store (shouldBeOn, std::memory_order_relaxed);
+}
+
+void QuorleCabinet::setCabinetType (int type)
+{
+    cabinetType.store (type, std::memory_order_relaxed);
+}
+
+const float* QuorleCabinet::getBuiltInResponse (int number)
+{
+    switch (number)
+    {
+        case 1: return CabinetResponses::responses[0];
+        case 3: return CabinetResponses::responses[2];
+        default: return CabinetResponses::responses[1];
+    }
+}
+
+void QuorleCabinet::copyBuiltInResponse (int type)
+{
+    if (type == offType)
+        rawResponse.fill (0.0f);
+    else
+    {
+        const float* source = (type >= 0 && type < offType) ? getBuiltInResponse (type + 1) : getBuiltInResponse (2);
+        std::copy_n (source, responseLength, rawResponse.begin());
+    }
+}
+
+void QuorleCabinet::selectRawResponse()
+{
+    const std::lock_guard<std::mutex> guard (parameterLock);
+    const int type = cabinetType.load (std::memory_order_relaxed);
+    if (reloadPending || type != loadedType)
+    {
+        copyBuiltInResponse (type);
+        loadedType = type;
+        reloadPending = false;
+    }
+}
+
+//==============================================================================
+void QuorleCabinet::startBypassCrossfade()
+{
+    const std::lock_guard<std::mutex> guard (parameterLock);
+    const bool target = on.load (std::memory_order_relaxed);
+    if (currentOn == target)
+        return;
+
+    // Gains and fade length continue from where they are.
+    state.store (target ? CrossfadeState::FadingIn : CrossfadeState::FadingOut, std::memory_order_release);
+    currentOn = target;
+}
+
+// The audio thread ends a fade only if no new one was started meanwhile, so `state`
+// always ends in step with `on`.
+void QuorleCabinet::endFade (CrossfadeState from, CrossfadeState to)
+{
+    state.compare_exchange_strong (from, to, std::memory_order_acq_rel, std::memory_order_relaxed);
+}
+
+//==============================================================================
+void QuorleCabinet::withdrawResponse()
+{
+    // Dekker-style pairing with takeOverReadyResponse: either the audio thread sees the
+    // flag cleared, or this thread sees its take-over running and waits for the copy.
+    responseReady.store (false, std::memory_order_seq_cst);
+    while (takeOverRunning.load (std::memory_order_seq_cst))
+        std::this_thread::yield();
+}
+
+void QuorleCabinet::loadImpulseResponse()
+{
+    const std::lock_guard<std::mutex> guard (parameterLock);
+    withdrawResponse();
+
+    const int type = cabinetType.load (std::memory_order_relaxed);
+    if (reloadPending || type != loadedType)
+    {
+        copyBuiltInResponse (type);
+        loadedType = type;
+        reloadPending = false;
+    }
+
+    copyImpulseResponse (gainedResponse.get(), 0.0f, false, rawResponse.data(), gainOfType (type));
+    resampleImpulseResponse();
+
+    const float* response = resampledResponse.get();
+    if (lowRate)
+    {
+        lowEarlyEngine->loadImpulseLeft (response, lowHeadLength);
+        lowEarlyEngine->loadImpulseRight (response, lowHeadLength);
+        lowLateEngine->loadImpulseLeft (response, 512);
+        lowLateEngine->loadImpulseRight (response, 512);
+    }
+    else
+    {
+        highEarlyEngine->loadImpulseLeft (response, highHeadLength);
+        highEarlyEngine->loadImpulseRight (response, highHeadLength);
+        highLateEngine->loadImpulseLeft (response, 1024);
+        highLateEngine->loadImpulseRight (response, 1024);
+    }
+
+    responseReady.store (true, std::memory_order_seq_cst);
+}
+
+void QuorleCabinet::copyImpulseResponse (float* destination, float delayMs, bool invert, const float* source, float gain)
+{
+    std::vector<float> w ((size_t) responseLength);
+    const float sign = invert ? -1.0f : 1.0f;
+    for (int i = 0; i < responseLength; ++i)
+        w[(size_t) i] = source[i] * gain * sign;
+
+    const float d = delayMs * 96.0f;
+    const int c = (int) std::floor (d);
+    std::fill_n (destination, std::clamp (c, 0, responseLength), 0.0f);
+    if (c > responseLength - 1)
+        return;
+
+    const float fraction = d - (float) c;
+    for (int k = 0; k <= responseLength - 1 - c; ++k)
+    {
+        if (fraction == 0.0f)
+            destination[c + k] = w[(size_t) k];
+        else
+        {
+            // w at k - fraction, i.e. between w[k - 1] and w[k]; samples before 0 are zero.
+            const int n = k - 2;
+            const auto at = [&w] (int index) { return index >= 0 && index < responseLength ? w[(size_t) index] : 0.0f; };
+            const float u = 2.0f - fraction; // position from w[n]
+            const float y0 = at (n), y1 = at (n + 1), y2 = at (n + 2), y3 = at (n + 3);
+            destination[c + k] = -(u - 1.0f) * (u - 2.0f) * (u - 3.0f) / 6.0f * y0
+                                 + u * (u - 2.0f) * (u - 3.0f) / 2.0f * y1
+                                 - u * (u - 1.0f) * (u - 3.0f) / 2.0f * y2 + u * (u - 1.0f) * (u - 2.0f) / 6.0f * y3;
+        }
+    }
+}
+
+void QuorleCabinet::resampleImpulseResponse()
+{
+    std::vector<float> w (gainedResponse.get(), gainedResponse.get() + responseLength);
+    float* output = resampledResponse.get();
+    const float rate = sampleRate;
+
+    // The filter is set up for the host rate even where it runs on the 96 kHz data.
+    if (rate < 92100.0f)
+    {
+        bandLimit (rate, w.data());
+        resampleTo (rate, w.data(), output);
+    }
+    else if (rate > 136200.0f)
+    {
+        resampleTo (rate, w.data(), output);
+        bandLimit (rate, output);
+    }
+    else
+    {
+        std::copy (w.begin(), w.end(), output);
+    }
+
+    for (int i = 0; i < responseLength; ++i)
+        output[i] *= 0.5f;
+}
+
+void QuorleCabinet::swapImpulseResponse()
+{
+    std::copy_n (resampledResponse.get(), highHeadLength, headTaps.get());
+    if (lowRate)
+    {
+        lowEarlyEngine->activateImpulse();
+        lowLateEngine->activateImpulse();
+    }
+    else
+    {
+        highEarlyEngine->activateImpulse();
+        highLateEngine->activateImpulse();
+    }
+}
+
+void QuorleCabinet::takeOverReadyResponse()
+{
+    if (! responseReady.load (std::memory_order_acquire))
+        return;
+
+    takeOverRunning.store (true, std::memory_order_seq_cst);
+    if (responseReady.load (std::memory_order_seq_cst))
+    {
+        swapImpulseResponse();
+        responseReady.store (false, std::memory_order_relaxed);
+    }
+    takeOverRunning.store (false, std::memory_order_release);
+}
+
+//==============================================================================
+void QuorleCabinet::convolveMono (float* samples, int numSamples)
+{
+    takeOverReadyResponse();
+    if (cabinetType.load (std::memory_order_relaxed) == offType || numSamples <= 0)
+        return;
+
+    const int taps = lowRate ? lowHeadLength : highHeadLength;
+    const int mask = taps - 1;
+    float* history = lowRate ? lowHistoryLeft.get() : highHistoryLeft.get();
+    PartitionedConvolver& early = lowRate ? *lowEarlyEngine : *highEarlyEngine;
+    PartitionedConvolver& late = lowRate ? *lowLateEngine : *highLateEngine;
+    const float* head = headTaps.get();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = samples[i];
+        historyIndex &= mask;
+        history[historyIndex] = x;
+
+        float a = x, b = x;
+        early.processSampleMono (a);
+        late.processSampleMono (b);
+
+        float h = 0.0f;
+        for (int k = 0; k < taps; ++k)
+            h += head[k] * history[(historyIndex - k) & mask];
+
+        samples[i] = (a + b + h) * outputScale;
+        historyIndex += 1;
+    }
+}
+
+void QuorleCabinet::convolveStereo (float* left, float* right, int numSamples)
+{
+    takeOverReadyResponse();
+    if (cabinetType.load (std::memory_order_relaxed) == offType || numSamples <= 0)
+        return;
+
+    const int taps = lowRate ? lowHeadLength : highHeadLength;
+    const int mask = taps - 1;
+    float* historyLeft = lowRate ? lowHistoryLeft.get() : highHistoryLeft.get();
+    float* historyRight = lowRate ? lowHistoryRight.get() : highHistoryRight.get();
+    PartitionedConvolver& early = lowRate ? *lowEarlyEngine : *highEarlyEngine;
+    PartitionedConvolver& late = lowRate ? *lowLateEngine : *highLateEngine;
+    const float* head = headTaps.get();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float xl = left[i], xr = right[i];
+        historyIndex &= mask;
+        historyLeft[historyIndex] = xl;
+        historyRight[historyIndex] = xr;
+
+        float al = xl, ar = xr, bl = xl, br = xr;
+        early.processSampleStereo (al, ar);
+        late.processSampleStereo (bl, br);
+
+        float hl = 0.0f, hr = 0.0f;
+        for (int k = 0; k < taps; ++k)
+        {
+            const int j = (historyIndex - k) & mask;
+            hl += head[k] * historyLeft[j];
+            hr += head[k] * historyRight[j];
+        }
+
+        left[i] = (al + bl + hl) * outputScale;
+        right[i] = (ar + br + hr) * outputScale;
+        historyIndex += 1;
+    }
+}
+
+//==============================================================================
+// One crossfade step after each output sample; once the fade is complete the gains
+// stay at their end values for the rest of the block.
+template <typename Mix>
+void QuorleCabinet::processCrossfade (CrossfadeState fade, int numSamples, Mix&& mixSample)
+{
+    const bool fadingIn = fade == CrossfadeState::FadingIn;
+    bool ended = false;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        mixSample (i, wetGain, dryGain);
+        float& rising = fadingIn ? wetGain : dryGain;
+        float& falling = fadingIn ? dryGain : wetGain;
+        if (rising < 1.0f)
+        {
+            rising += fadeStep;
+            falling -= fadeStep;
+        }
+        else
+        {
+            rising = 1.0f;
+            falling = 0.0f;
+            if (! ended)
+            {
+                ended = true;
+                endFade (fade, fadingIn ? CrossfadeState::Active : CrossfadeState::Bypassed);
+            }
+        }
+    }
+}
+
+void QuorleCabinet::processMonoBlock (float* samples, int numSamples)
+{
+    if (numSamples > maxBlockSize)
+        setMaxBlockSize (numSamples, true);
+
+    const CrossfadeState current = state.load (std::memory_order_acquire);
+    switch (current)
+    {
+        case CrossfadeState::Active:
+            convolveMono (samples, numSamples);
+            break;
+        case CrossfadeState::FadingIn:
+        case CrossfadeState::FadingOut:
+        {
+            float* dry = dryLeft.get();
+            std::copy_n (samples, std::max (numSamples, 0), dry);
+            convolveMono (samples, numSamples);
+            processCrossfade (current, numSamples, [samples, dry] (int i, float wet, float dryGain) {
+                samples[i] = samples[i] * wet + dry[i] * dryGain;
+            });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void QuorleCabinet::processStereoBlock (float* left, float* right, int numSamples)
+{
+    if (numSamples > maxBlockSize)
+        setMaxBlockSize (numSamples, true);
+
+    const CrossfadeState current = state.load (std::memory_order_acquire);
+    switch (current)
+    {
+        case CrossfadeState::Active:
+            convolveStereo (left, right, numSamples);
+            break;
+        case CrossfadeState::FadingIn:
+        case CrossfadeState::FadingOut:
+        {
+            float* dl = dryLeft.get();
+            float* dr = dryRight.get();
+            std::copy_n (left, std::max (numSamples, 0), dl);
+            std::copy_n (right, std::max (numSamples, 0), dr);
+            convolveStereo (left, right, numSamples);
+            processCrossfade (current, numSamples, [left, right, dl, dr] (int i, float wet, float dryGain) {
+                left[i] = left[i] * wet + dl[i] * dryGain;
+                right[i] = right[i] * wet + dr[i] * dryGain;
+            });
+            break;
+        }
+        default:
+            break;
+    }
 }

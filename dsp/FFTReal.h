@@ -1,0 +1,391 @@
+#pragma once
+
+#include <cassert>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace ffft
+{
+
+// Radix-2 decimation-in-time FFT of a real signal of power-of-two length N.
+//
+// Packed half spectrum of N values, L = N / 2:
+//   f[k]     = Re X[k]            for k = 0 .. L   (DC at 0, Nyquist at L)
+//   f[L + k] = sum x[n] sin(2 pi k n / N)  for k = 1 .. L - 1
+// i.e. the imaginary part under the kernel exp(+2 pi i k n / N). The inverse reads the
+// same layout and is unscaled: it returns N times the signal.
+//
+// Each pass combines two packed half spectra of length M (the even and odd
+// subsequences, lying side by side after the bit-reversed start) into one of length 2M.
+// Not reentrant: the work buffer is shared by both directions.
+template <typename T>
+class FFTReal
+{
+public:
+    explicit FFTReal (int n)
+        : length (n),
+          bitCount (countBits (n)),
+          bitReverseTable (n),
+          cosineTable (bitCount > 3 ? n / 2 - 4 : 0),
+          workBuffer (n),
+          oscillators (bitCount > 12 ? bitCount - 12 : 0)
+    {
+        assert (n > 0 && (n & (n - 1)) == 0);
+        buildBitReverseTable();
+        buildCosineTable();
+        buildOscillators();
+    }
+
+    FFTReal (const FFTReal&) = delete;
+    FFTReal& operator= (const FFTReal&) = delete;
+    virtual ~FFTReal() = default;
+
+    int getLength() const { return length; }
+
+    void forwardTransform (T* spectrum, const T* signal)
+    {
+        switch (length)
+        {
+            case 1:
+                spectrum[0] = signal[0];
+                return;
+            case 2:
+                spectrum[0] = signal[0] + signal[1];
+                spectrum[1] = signal[0] - signal[1];
+                return;
+            case 4:
+                spectrum[1] = signal[0] - signal[2];
+                spectrum[3] = signal[1] - signal[3];
+                spectrum[0] = (signal[0] + signal[2]) + (signal[1] + signal[3]);
+                spectrum[2] = (signal[0] + signal[2]) - (signal[1] + signal[3]);
+                return;
+            default:
+                break;
+        }
+
+        // bitCount - 1 writes in all; the last one must land in the output.
+        T* work = workBuffer.data.get();
+        T* dest = (bitCount & 1) != 0 ? work : spectrum;
+        T* other = dest == work ? spectrum : work;
+
+        forwardFirstTwoPasses (dest, signal);
+        std::swap (dest, other);
+        forwardThirdPass (dest, other);
+        for (int pass = 4; pass <= bitCount; ++pass)
+        {
+            std::swap (dest, other);
+            forwardPass (pass, dest, other);
+        }
+        assert (dest == spectrum);
+    }
+
+    void inverseTransform (const T* spectrum, T* signal)
+    {
+        switch (length)
+        {
+            case 1:
+                signal[0] = spectrum[0];
+                return;
+            case 2:
+                signal[0] = spectrum[0] + spectrum[1];
+                signal[1] = spectrum[0] - spectrum[1];
+                return;
+            case 4:
+            {
+                const T sum = spectrum[0] + spectrum[2];
+                const T difference = spectrum[0] - spectrum[2];
+                signal[0] = sum + T (2) * spectrum[1];
+                signal[2] = sum - T (2) * spectrum[1];
+                signal[1] = difference + T (2) * spectrum[3];
+                signal[3] = difference - T (2) * spectrum[3];
+                return;
+            }
+            default:
+                break;
+        }
+
+        // The third pass must write the work buffer, since the last pass scatters
+        // from it into the signal; earlier passes alternate backwards from there.
+        T* work = workBuffer.data.get();
+        T* dest = (bitCount & 1) != 0 ? work : signal;
+        T* other = dest == work ? signal : work;
+        const T* source = spectrum;
+
+        for (int pass = bitCount; pass >= 4; --pass)
+        {
+            inversePass (pass, dest, source);
+            source = dest;
+            std::swap (dest, other);
+        }
+        assert (dest == work);
+        inverseThirdPass (dest, source);
+        inverseLastTwoPasses (signal, dest);
+    }
+
+private:
+    template <typename E>
+    struct OwnedArray
+    {
+        explicit OwnedArray (int n) : data (n > 0 ? std::make_unique<E[]> ((size_t) n) : nullptr), count (n) {}
+        ~OwnedArray()
+        {
+            data.reset();
+            count = 0;
+        }
+        E& operator[] (int i) { return data[(size_t) i]; }
+        const E& operator[] (int i) const { return data[(size_t) i]; }
+
+        std::unique_ptr<E[]> data;
+        int count;
+    };
+
+    // A rotating (cos, sin) pair: turns by a fixed angle per step.
+    struct Oscillator
+    {
+        T cosine = T (1), sine = T (0);
+        T stepCosine = T (1), stepSine = T (0);
+
+        void restart()
+        {
+            cosine = T (1);
+            sine = T (0);
+        }
+        void step()
+        {
+            const T c = cosine * stepCosine - sine * stepSine;
+            const T s = cosine * stepSine + sine * stepCosine;
+            cosine = c;
+            sine = s;
+        }
+    };
+
+    static int countBits (int n)
+    {
+        int bits = 0;
+        while ((1 << bits) < n)
+            ++bits;
+        return bits;
+    }
+
+    void buildBitReverseTable()
+    {
+        int reversed = 0;
+        bitReverseTable[0] = 0;
+        for (int i = 1; i < length; ++i)
+        {
+            // Increment in mirrored order: carry runs from the top bit downwards.
+            int bit = length >> 1;
+            reversed ^= bit;
+            while ((reversed & bit) == 0)
+            {
+                bit >>= 1;
+                reversed ^= bit;
+            }
+            bitReverseTable[i] = reversed;
+        }
+    }
+
+    void buildCosineTable()
+    {
+        for (int level = 3; level < bitCount; ++level)
+        {
+            const int count = 1 << (level - 1);
+            const double angleStep = 3.14159265358979323846 / (double) (1 << level);
+            for (int i = 0; i < count; ++i)
+                cosineTable[count - 4 + i] = (T) std::cos ((double) i * angleStep);
+        }
+    }
+
+    void buildOscillators()
+    {
+        for (int m = 0; m < oscillators.count; ++m)
+        {
+            const double angle = (3.14159265358979323846 / 2.0) / (double) (1 << (12 + m));
+            oscillators[m].stepCosine = (T) std::cos (angle);
+            oscillators[m].stepSine = (T) std::sin (angle);
+        }
+    }
+
+    // Passes 1 and 2: 4-point transforms of the input taken in bit-reversed order.
+    void forwardFirstTwoPasses (T* dest, const T* signal) const
+    {
+        for (int i = 0; i < length; i += 4)
+        {
+            const T a = signal[bitReverseTable[i]];
+            const T b = signal[bitReverseTable[i + 1]];
+            const T c = signal[bitReverseTable[i + 2]];
+            const T d = signal[bitReverseTable[i + 3]];
+            dest[i + 1] = a - b;
+            dest[i + 3] = c - d;
+            dest[i] = (a + b) + (c + d);
+            dest[i + 2] = (a + b) - (c + d);
+        }
+    }
+
+    // Pass 3: the single inner coefficient is rotated by pi / 4.
+    void forwardThirdPass (T* dest, const T* src) const
+    {
+        const T halfRoot = T (0.70710678118654752440);
+        for (int i = 0; i < length; i += 8)
+        {
+            const T* s = src + i;
+            T* d = dest + i;
+            d[0] = s[0] + s[4];
+            d[4] = s[0] - s[4];
+            d[2] = s[2];
+            d[6] = s[6];
+            const T rotatedRe = (s[5] - s[7]) * halfRoot;
+            const T rotatedIm = (s[5] + s[7]) * halfRoot;
+            d[1] = s[1] + rotatedRe;
+            d[3] = s[1] - rotatedRe;
+            d[5] = s[3] + rotatedIm;
+            d[7] = rotatedIm - s[3];
+        }
+    }
+
+    // Pass v: blocks of 2^v values; the even half E and the odd half O (each packed on
+    // M = 2^(v-1) values) give Y[k] = E[k] + w^k O[k] and Y[M-k] = conj(E[k] - w^k O[k]),
+    // w = exp(i pi / M).
+    void forwardPass (int pass, T* dest, const T* src)
+    {
+        const int blockSize = 1 << pass;
+        const int half = blockSize >> 1;
+        const int quarter = half >> 1;
+
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const T* even = src + start;
+            const T* odd = even + half;
+            T* d = dest + start;
+
+            d[0] = even[0] + odd[0];
+            d[half] = even[0] - odd[0];
+            d[quarter] = even[quarter];
+            d[half + quarter] = odd[quarter];
+
+            Oscillator* oscillator = pass >= 14 ? &oscillators[pass - 14] : nullptr;
+            if (oscillator != nullptr)
+                oscillator->restart();
+
+            for (int k = 1; k < quarter; ++k)
+            {
+                T c, s;
+                twiddle (pass, k, oscillator, c, s);
+                const T oddRe = odd[k];
+                const T oddIm = odd[quarter + k];
+                const T rotatedRe = oddRe * c - oddIm * s;
+                const T rotatedIm = oddRe * s + oddIm * c;
+                const T evenRe = even[k];
+                const T evenIm = even[quarter + k];
+                d[k] = evenRe + rotatedRe;
+                d[half - k] = evenRe - rotatedRe;
+                d[half + k] = evenIm + rotatedIm;
+                d[blockSize - k] = rotatedIm - evenIm;
+            }
+        }
+    }
+
+    // Undoes a forward pass, unscaled: produces 2E and 2O.
+    void inversePass (int pass, T* dest, const T* src)
+    {
+        const int blockSize = 1 << pass;
+        const int half = blockSize >> 1;
+        const int quarter = half >> 1;
+
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const T* y = src + start;
+            T* even = dest + start;
+            T* odd = even + half;
+
+            even[0] = y[0] + y[half];
+            odd[0] = y[0] - y[half];
+            even[quarter] = y[quarter] * T (2);
+            odd[quarter] = y[half + quarter] * T (2);
+
+            Oscillator* oscillator = pass >= 14 ? &oscillators[pass - 14] : nullptr;
+            if (oscillator != nullptr)
+                oscillator->restart();
+
+            for (int k = 1; k < quarter; ++k)
+            {
+                T c, s;
+                twiddle (pass, k, oscillator, c, s);
+                const T re = y[k];
+                const T im = y[half + k];
+                const T mirrorRe = y[half - k];
+                const T mirrorIm = y[blockSize - k];
+                even[k] = re + mirrorRe;
+                even[quarter + k] = im - mirrorIm;
+                const T rotatedRe = re - mirrorRe;
+                const T rotatedIm = im + mirrorIm;
+                odd[k] = rotatedRe * c + rotatedIm * s;
+                odd[quarter + k] = rotatedIm * c - rotatedRe * s;
+            }
+        }
+    }
+
+    void inverseThirdPass (T* dest, const T* src) const
+    {
+        const T halfRoot = T (0.70710678118654752440);
+        for (int i = 0; i < length; i += 8)
+        {
+            const T* y = src + i;
+            T* d = dest + i;
+            d[0] = y[0] + y[4];
+            d[4] = y[0] - y[4];
+            d[2] = y[2] * T (2);
+            d[6] = y[6] * T (2);
+            d[1] = y[1] + y[3];
+            d[3] = y[5] - y[7];
+            const T rotatedRe = y[1] - y[3];
+            const T rotatedIm = y[5] + y[7];
+            d[5] = (rotatedRe + rotatedIm) * halfRoot;
+            d[7] = (rotatedIm - rotatedRe) * halfRoot;
+        }
+    }
+
+    void inverseLastTwoPasses (T* signal, const T* src) const
+    {
+        for (int i = 0; i < length; i += 4)
+        {
+            const T sum = src[i] + src[i + 2];
+            const T difference = src[i] - src[i + 2];
+            const T evenNyquist = src[i + 1] * T (2);
+            const T oddNyquist = src[i + 3] * T (2);
+            signal[bitReverseTable[i]] = sum + evenNyquist;
+            signal[bitReverseTable[i + 1]] = sum - evenNyquist;
+            signal[bitReverseTable[i + 2]] = difference + oddNyquist;
+            signal[bitReverseTable[i + 3]] = difference - oddNyquist;
+        }
+    }
+
+    // cos and sin of k pi / 2^(pass-1): from the table up to pass 13, then from the
+    // pass's oscillator, which advances one step per coefficient.
+    void twiddle (int pass, int k, Oscillator* oscillator, T& c, T& s) const
+    {
+        if (oscillator == nullptr)
+        {
+            const int quarter = 1 << (pass - 2);
+            const T* level = &cosineTable[quarter - 4];
+            c = level[k];
+            s = level[quarter - k];
+        }
+        else
+        {
+            oscillator->step();
+            c = oscillator->cosine;
+            s = oscillator->sine;
+        }
+    }
+
+    int length;
+    int bitCount;
+    OwnedArray<int> bitReverseTable;
+    OwnedArray<T> cosineTable;
+    OwnedArray<T> workBuffer;
+    OwnedArray<Oscillator> oscillators;
+};
+
+} // namespace ffft

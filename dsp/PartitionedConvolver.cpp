@@ -1,0 +1,233 @@
+#include "PartitionedConvolver.h"
+
+#include <algorithm>
+#include <cassert>
+
+std::unique_ptr<float[]> PartitionedConvolver::makeArray (int count)
+{
+    return std::make_unique<float[]> ((size_t) count);
+}
+
+PartitionedConvolver::PartitionedConvolver (int partitions, int size, int ring)
+    : numPartitions (partitions),
+      fftSize (size),
+      ringSize (ring),
+      halfSize (size / 2),
+      partitionLength (size / 2),
+      fftSizeMinusOne (size - 1),
+      ringMask (ring - 1),
+      halfSizeMinusOne (size / 2 - 1)
+{
+    // The ring must keep every product until its last reader, and the spectrum
+    // products run over groups of 8 bins.
+    assert (size >= 16 && (size & (size - 1)) == 0);
+    assert ((ring & (ring - 1)) == 0 && ring >= partitions * (partitions + 1) / 2);
+
+    const int partitionSet = numPartitions * fftSize;
+    impulseLeft = makeArray (partitionSet);
+    impulseRight = makeArray (partitionSet);
+    loadedLeft = makeArray (partitionSet);
+    loadedRight = makeArray (partitionSet);
+    activeLeft = makeArray (partitionSet);
+    activeRight = makeArray (partitionSet);
+    outputLeft = makeArray (fftSize);
+    outputRight = makeArray (fftSize);
+    ringLeft = makeArray (ringSize * fftSize);
+    ringRight = makeArray (ringSize * fftSize);
+    blockLeft = makeArray (fftSize);
+    blockRight = makeArray (fftSize);
+    spectrumLeft = makeArray (fftSize);
+    spectrumRight = makeArray (fftSize);
+    sumLeft = makeArray (fftSize);
+    sumRight = makeArray (fftSize);
+    fftLeft = std::make_unique<Fft> (fftSize);
+    fftRight = std::make_unique<Fft> (fftSize);
+    fftLoad = std::make_unique<Fft> (fftSize);
+
+    ringPosition = 0;
+    outputPosition = 0;
+    blockCount = 0;
+    clearBuffers();
+}
+
+PartitionedConvolver::~PartitionedConvolver() = default;
+
+void PartitionedConvolver::reset()
+{
+    ringPosition = 0;
+    outputPosition = 0;
+    blockCount = 0;
+    clearBuffers();
+}
+
+void PartitionedConvolver::clearBuffers()
+{
+    const auto zero = [] (std::unique_ptr<float[]>& array, int count) { std::fill_n (array.get(), count, 0.0f); };
+    const int partitionSet = numPartitions * fftSize;
+    zero (impulseLeft, partitionSet);
+    zero (impulseRight, partitionSet);
+    zero (loadedLeft, partitionSet);
+    zero (loadedRight, partitionSet);
+    zero (activeLeft, partitionSet);
+    zero (activeRight, partitionSet);
+    zero (outputLeft, fftSize);
+    zero (outputRight, fftSize);
+    zero (ringLeft, ringSize * fftSize);
+    zero (ringRight, ringSize * fftSize);
+    zero (blockLeft, fftSize);
+    zero (blockRight, fftSize);
+    zero (spectrumLeft, fftSize);
+    zero (spectrumRight, fftSize);
+    zero (sumLeft, fftSize);
+    zero (sumRight, fftSize);
+}
+
+void PartitionedConvolver::loadPartitions (const float* response, int offset, float* impulse, float* loaded)
+{
+    for (int i = 0; i < numPartitions; ++i)
+    {
+        float* partition = impulse + i * fftSize;
+        std::copy_n (response + offset + i * partitionLength, partitionLength, partition);
+        std::fill (partition + partitionLength, partition + fftSize, 0.0f);
+        fftLoad->forwardTransform (loaded + i * fftSize, partition);
+    }
+}
+
+void PartitionedConvolver::loadImpulseLeft (const float* response, int offset)
+{
+    loadPartitions (response, offset, impulseLeft.get(), loadedLeft.get());
+}
+
+void PartitionedConvolver::loadImpulseRight (const float* response, int offset)
+{
+    loadPartitions (response, offset, impulseRight.get(), loadedRight.get());
+}
+
+void PartitionedConvolver::activateImpulse()
+{
+    const int partitionSet = numPartitions * fftSize;
+    std::copy_n (loadedLeft.get(), partitionSet, activeLeft.get());
+    std::copy_n (loadedRight.get(), partitionSet, activeRight.get());
+}
+
+void PartitionedConvolver::multiplySpectra (const float* a, const float* b, float* product) const
+{
+    const int l = halfSize;
+    product[0] = a[0] * b[0];
+    product[l] = a[l] * b[l];
+    for (int k = 1; k < l; ++k)
+    {
+        const float re = a[k] * b[k] - a[l + k] * b[l + k];
+        const float im = a[l + k] * b[k] + a[k] * b[l + k];
+        product[k] = re;
+        product[l + k] = im;
+    }
+}
+
+void PartitionedConvolver::completeBlock (Fft& fft, float* block, float* spectrum, float* sum, float* output,
+                                          float* ring, const float* active)
+{
+    const int n = fftSize;
+
+    fft.forwardTransform (spectrum, block);
+
+    // Partition i's product is read i - 1 blocks later by term j = i - 1 of the sum,
+    // whose slot offset j(j+1)/2 is exactly i - 1 smaller.
+    for (int i = 1; i <= numPartitions; ++i)
+    {
+        const int slot = (ringPosition + i * (i + 1) / 2 - 1) & ringMask;
+        multiplySpectra (spectrum, active + (i - 1) * n, ring + slot * n);
+    }
+
+    std::copy_n (ring + (ringPosition & ringMask) * n, n, sum);
+    for (int j = 1; j < numPartitions; ++j)
+    {
+        const float* slot = ring + ((ringPosition + j * (j + 1) / 2) & ringMask) * n;
+        for (int k = 0; k < n; ++k)
+            sum[k] += slot[k];
+    }
+
+    fft.inverseTransform (sum, block);
+    const float scale = (float) (1.0 / (double) n);
+    for (int k = 0; k < n; ++k)
+        block[k] *= scale;
+
+    // Clear the half read during the last L calls, then add the new block from the
+    // read position on, wrapping at N.
+    const int l = partitionLength;
+    if (outputPosition == l)
+    {
+        std::fill_n (output, l, 0.0f);
+        for (int k = 0; k < l; ++k)
+        {
+            output[l + k] += block[k];
+            output[k] += block[l + k];
+        }
+    }
+    else
+    {
+        std::fill_n (output + l, l, 0.0f);
+        for (int k = 0; k < n; ++k)
+            output[k] += block[k];
+    }
+
+    std::fill_n (block, n, 0.0f);
+}
+
+void PartitionedConvolver::processSampleMono (float& sample)
+{
+    if (outputPosition > fftSizeMinusOne)
+        outputPosition = 0;
+
+    if (blockCount > halfSizeMinusOne)
+    {
+        ringPosition &= ringMask;
+        completeBlock (*fftLeft, blockLeft.get(), spectrumLeft.get(), sumLeft.get(), outputLeft.get(), ringLeft.get(),
+                       activeLeft.get());
+        ringPosition += 1;
+        blockCount = 0;
+    }
+
+    blockLeft[(size_t) blockCount] = sample;
+    blockCount += 1;
+
+    sample = outputLeft[(size_t) outputPosition];
+    outputPosition += 1;
+}
+
+void PartitionedConvolver::processSampleStereo (float& left, float& right)
+{
+    if (outputPosition > fftSizeMinusOne)
+        outputPosition = 0;
+
+    if (blockCount > halfSizeMinusOne)
+    {
+        ringPosition &= ringMask;
+        completeBlock (*fftLeft, blockLeft.get(), spectrumLeft.get(), sumLeft.get(), outputLeft.get(), ringLeft.get(),
+                       activeLeft.get());
+        completeBlock (*fftRight, blockRight.get(), spectrumRight.get(), sumRight.get(), outputRight.get(),
+                       ringRight.get(), activeRight.get());
+        ringPosition += 1;
+        blockCount = 0;
+    }
+
+    blockLeft[(size_t) blockCount] = left;
+    blockRight[(size_t) blockCount] = right;
+    blockCount += 1;
+
+    left = outputLeft[(size_t) outputPosition];
+    right = outputRight[(size_t) outputPosition];
+    outputPosition += 1;
+}
+
+void PartitionedConvolver::processBlockMono (float* samples, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        processSampleMono (samples[i]);
+}
+
+void PartitionedConvolver::processBlockStereo (float* left, float* right, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        processSampleStereo (left[i], right[i]);
+}

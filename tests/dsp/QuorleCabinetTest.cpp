@@ -1,0 +1,462 @@
+#include "QuorleCabinet.h"
+#include "cabinet/CabinetResponses.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+const float typeGains[] = { 0.84f, 1.6f, 1.28f };
+
+// The processor's preparation: rate, block size, reset, both parameters, push.
+void prepare (QuorleCabinet& cabinet, float rate, int type, float onValue = 1.0f, int blockSize = 256)
+{
+    cabinet.setSampleRate (rate);
+    cabinet.setMaxBlockSize (blockSize, true);
+    cabinet.reset();
+    cabinet.setParameter (0, onValue);
+    cabinet.setParameter (1, (float) type / 3.0f);
+    cabinet.updateAllParameters();
+}
+
+void switchOn (QuorleCabinet& cabinet, bool on)
+{
+    cabinet.setParameter (0, on ? 1.0f : 0.0f);
+    cabinet.updateParameter (0);
+}
+
+void processMono (QuorleCabinet& cabinet, std::vector<float>& x, int blockSize)
+{
+    for (size_t pos = 0; pos < x.size(); pos += (size_t) blockSize)
+        cabinet.processMonoBlock (x.data() + pos, (int) std::min (x.size() - pos, (size_t) blockSize));
+}
+
+std::vector<float> impulseResponse (QuorleCabinet& cabinet, int length, int blockSize = 256)
+{
+    std::vector<float> x ((size_t) length, 0.0f);
+    x[0] = 1.0f;
+    processMono (cabinet, x, blockSize);
+    return x;
+}
+
+std::vector<float> randomSignal (int n, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
+    std::vector<float> x ((size_t) n);
+    for (auto& v : x)
+        v = dist (rng);
+    return x;
+}
+
+double magnitudeAt (const float* h, int n, double frequency, double rate)
+{
+    std::complex<double> sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        sum += (double) h[i] * std::polar (1.0, -2.0 * pi * frequency * i / rate);
+    return std::abs (sum);
+}
+
+// RMS magnitude over a third of an octave around a frequency: robust against the
+// narrow notches of a room-coloured response.
+double bandMagnitude (const float* h, int n, double centre, double rate)
+{
+    double energy = 0.0;
+    const int points = 16;
+    for (int i = 0; i < points; ++i)
+    {
+        const double frequency = centre * std::pow (2.0, ((i + 0.5) / points - 0.5) / 3.0);
+        energy += std::pow (magnitudeAt (h, n, frequency, rate), 2.0);
+    }
+    return std::sqrt (energy / points);
+}
+
+//==============================================================================
+TEST (QuorleCabinet, ParametersMapBackFromHostValues)
+{
+    QuorleCabinet cabinet;
+    EXPECT_STREQ (cabinet.getName(), "Quorle Cabinet");
+    EXPECT_EQ (cabinet.getNumParameters(), 2);
+    EXPECT_STREQ (cabinet.getParameterName (0), "OnBypass");
+    EXPECT_STREQ (cabinet.getParameterName (1), "CabType");
+    EXPECT_STREQ (cabinet.getParameterName (2), "");
+    EXPECT_EQ (cabinet.getDefaultParameter (0), 1.0f);
+    EXPECT_EQ (cabinet.getDefaultParameter (1), 0.0f);
+    EXPECT_TRUE (cabinet.isOn());
+    EXPECT_EQ (cabinet.getCabinetType(), 0);
+
+    // "CabType" is 3x rounded half up.
+    const std::pair<float, int> types[] = { { 0.0f, 0 },          { 0.49f / 3.0f, 0 }, { 0.5f / 3.0f, 1 },
+                                            { 1.0f / 3.0f, 1 },   { 1.5f / 3.0f, 2 },  { 2.0f / 3.0f, 2 },
+                                            { 2.49f / 3.0f, 2 },  { 2.5f / 3.0f, 3 },  { 1.0f, 3 } };
+    for (const auto& [x, type] : types)
+    {
+        cabinet.setParameter (1, x);
+        EXPECT_EQ (cabinet.getCabinetType(), type) << "x = " << x;
+        EXPECT_EQ (cabinet.getParameter (1), x);
+    }
+
+    // Any positive "OnBypass" switches on.
+    const std::pair<float, bool> ons[] = { { 0.0f, false }, { 1e-6f, true }, { 0.3f, true }, { 1.0f, true } };
+    for (const auto& [x, on] : ons)
+    {
+        cabinet.setParameter (0, x);
+        EXPECT_EQ (cabinet.isOn(), on) << "x = " << x;
+    }
+
+    cabinet.setParameter (-1, 0.0f);
+    cabinet.setParameter (2, 0.0f);
+    EXPECT_EQ (cabinet.getParameter (0), 1.0f);
+    EXPECT_EQ (cabinet.getParameter (1), 1.0f);
+}
+
+TEST (QuorleCabinet, FadeLengthFollowsTheRateBand)
+{
+    const std::pair<float, int> cases[] = { { 22050.0f, 1024 }, { 34049.0f, 1024 }, { 34050.0f, 2048 },
+                                            { 67999.0f, 2048 }, { 68000.0f, 4096 }, { 135999.0f, 4096 },
+                                            { 136000.0f, 8192 }, { 192000.0f, 8192 } };
+    for (const auto& [rate, length] : cases)
+    {
+        QuorleCabinet cabinet;
+        prepare (cabinet, rate, 1);
+        EXPECT_EQ (cabinet.getFadeLength(), length) << rate << " Hz";
+        EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::Active);
+    }
+}
+
+//==============================================================================
+struct UnresampledCase
+{
+    int type;
+    bool stereo;
+    float rate; // 92100 .. 136200 Hz use the 96 kHz data as it is, only halved
+};
+
+class CabinetUnresampled : public ::testing::TestWithParam<UnresampledCase>
+{
+};
+
+// The head, the early and the late engine together: the whole 8192-tap response from
+// the very first output sample, 0.2 x 0.5 x gain x the stored response.
+TEST_P (CabinetUnresampled, UnitImpulseGivesTheScaledResponseWithZeroLatency)
+{
+    const auto [type, stereo, rate] = GetParam();
+    QuorleCabinet cabinet;
+    prepare (cabinet, rate, type, 1.0f, 333);
+
+    const int length = 8192 + 2048;
+    std::vector<float> left ((size_t) length, 0.0f), right ((size_t) length, 0.0f);
+    left[0] = 1.0f;
+    right[0] = 1.0f;
+    for (int pos = 0; pos < length; pos += 333)
+    {
+        const int n = std::min (333, length - pos);
+        if (stereo)
+            cabinet.processStereoBlock (left.data() + pos, right.data() + pos, n);
+        else
+            cabinet.processMonoBlock (left.data() + pos, n);
+    }
+
+    const float* raw = CabinetResponses::responses[type];
+    for (int i = 0; i < length; ++i)
+    {
+        const double expected = i < 8192 ? 0.2 * 0.5 * typeGains[type] * raw[i] : 0.0;
+        ASSERT_NEAR (left[(size_t) i], expected, 2e-7) << "left, i = " << i;
+        if (stereo)
+            ASSERT_EQ (right[(size_t) i], left[(size_t) i]) << "right, i = " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Types, CabinetUnresampled,
+    ::testing::Values (UnresampledCase { 0, false, 96000.0f }, UnresampledCase { 1, false, 96000.0f },
+                       UnresampledCase { 2, false, 96000.0f }, UnresampledCase { 0, true, 96000.0f },
+                       UnresampledCase { 1, true, 96000.0f }, UnresampledCase { 2, true, 96000.0f },
+                       UnresampledCase { 1, false, 92100.0f }, UnresampledCase { 2, true, 136200.0f }));
+
+struct BlockCase
+{
+    float rate;
+    int blockSize;
+};
+
+class CabinetBlocks : public ::testing::TestWithParam<BlockCase>
+{
+};
+
+// However the host cuts the stream, the output is the direct convolution of the input
+// with the cabinet's impulse response, without delay.
+TEST_P (CabinetBlocks, OutputIsTheDirectConvolutionForAnyBlockSize)
+{
+    const auto [rate, blockSize] = GetParam();
+    const int taps = rate < 68000.0f ? 4096 : 8192;
+
+    QuorleCabinet measured;
+    prepare (measured, rate, 1);
+    const auto response = impulseResponse (measured, taps);
+
+    const auto input = randomSignal (taps + 3000, 8u);
+    QuorleCabinet cabinet;
+    prepare (cabinet, rate, 1, 1.0f, 64);
+    auto left = input, right = input;
+    for (auto& v : right)
+        v = -0.5f * v;
+    for (size_t pos = 0; pos < left.size(); pos += (size_t) blockSize)
+        cabinet.processStereoBlock (left.data() + pos, right.data() + pos,
+                                    (int) std::min ((size_t) blockSize, left.size() - pos));
+
+    for (size_t n = 0; n < input.size(); ++n)
+    {
+        double expected = 0.0;
+        for (size_t k = 0; k <= n && k < (size_t) taps; ++k)
+            expected += (double) response[k] * input[n - k];
+        ASSERT_NEAR (left[n], expected, 2e-6) << "left, n = " << n;
+        ASSERT_NEAR (right[n], -0.5 * expected, 2e-6) << "right, n = " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (HostBlocks, CabinetBlocks,
+                          ::testing::Values (BlockCase { 48000.0f, 1 }, BlockCase { 48000.0f, 7 },
+                                             BlockCase { 44100.0f, 333 }, BlockCase { 96000.0f, 1 },
+                                             BlockCase { 96000.0f, 129 }, BlockCase { 192000.0f, 4096 }));
+
+//==============================================================================
+struct RateCase
+{
+    float rate;
+    int lastNonZeroTap; // taps from here on carry nothing (the response ended or the FIR is shorter)
+};
+
+class CabinetAtRate : public ::testing::TestWithParam<RateCase>
+{
+};
+
+// Resampled to the host rate, every type keeps its 96 kHz magnitude response in the
+// audible range, and its length ends where the rate says.
+TEST_P (CabinetAtRate, EachTypeKeepsItsResponseAcrossRates)
+{
+    const auto c = GetParam();
+    for (int type = 0; type < 3; ++type)
+    {
+        QuorleCabinet cabinet;
+        prepare (cabinet, c.rate, type);
+        const auto out = impulseResponse (cabinet, 8192 + 1024);
+        const float* raw = CabinetResponses::responses[type];
+
+        // Above 96 kHz the 8192 taps hold only the start of the response.
+        const int rawCovered = std::min (8192, (int) std::ceil (8192.0 * 96000.0 / c.rate));
+        for (double frequency : { 100.0, 469.0, 1000.0, 3300.0, 6000.0 })
+        {
+            const double expected = 0.1 * typeGains[type] * bandMagnitude (raw, rawCovered, frequency, 96000.0);
+            const double actual = bandMagnitude (out.data(), (int) out.size(), frequency, c.rate);
+            EXPECT_NEAR (20.0 * std::log10 (actual / expected), 0.0, 0.1)
+                << "type " << type << " at " << c.rate << " Hz, " << frequency << " Hz";
+        }
+
+        EXPECT_GT (std::abs (out[(size_t) c.lastNonZeroTap - 1]), 1e-9f) << "type " << type;
+        for (size_t i = (size_t) c.lastNonZeroTap; i < out.size(); ++i)
+            ASSERT_LT (std::abs (out[i]), 1e-9f) << "type " << type << " at " << c.rate << " Hz, i = " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (HostRates, CabinetAtRate,
+                          ::testing::Values (RateCase { 44100.0f, 3764 }, RateCase { 48000.0f, 4096 },
+                                             RateCase { 67999.0f, 4096 }, RateCase { 68000.0f, 5803 },
+                                             RateCase { 96000.0f, 8192 }, RateCase { 192000.0f, 8192 }));
+
+//==============================================================================
+TEST (QuorleCabinet, OffAndBypassedPassTheInputExactly)
+{
+    const auto input = randomSignal (5000, 1u);
+    for (int blockSize : { 1, 17, 512 })
+    {
+        QuorleCabinet off;
+        prepare (off, 48000.0f, 3);
+        auto x = input;
+        processMono (off, x, blockSize);
+        EXPECT_EQ (x, input) << "Off, block " << blockSize;
+        EXPECT_EQ (off.getCrossfadeState(), CrossfadeState::Active);
+
+        QuorleCabinet bypassed;
+        prepare (bypassed, 48000.0f, 1, 0.0f);
+        EXPECT_EQ (bypassed.getCrossfadeState(), CrossfadeState::Bypassed);
+        auto l = input, r = input;
+        for (size_t pos = 0; pos < l.size(); pos += (size_t) blockSize)
+            bypassed.processStereoBlock (l.data() + pos, r.data() + pos, (int) std::min (l.size() - pos, (size_t) blockSize));
+        EXPECT_EQ (l, input) << "Bypassed, block " << blockSize;
+        EXPECT_EQ (r, input) << "Bypassed, block " << blockSize;
+    }
+}
+
+// While bypassed nothing advances: a fade-in after a bypassed stretch mixes the input
+// with exactly the wet signal of a cabinet that never saw that stretch.
+TEST (QuorleCabinet, FadeInStartsFromEnginesThatDidNotAdvanceWhileBypassed)
+{
+    const auto bypassedStretch = randomSignal (3000, 2u);
+    const auto later = randomSignal (4000, 3u);
+
+    QuorleCabinet cabinet;
+    prepare (cabinet, 48000.0f, 0, 0.0f);
+    auto x = bypassedStretch;
+    processMono (cabinet, x, 128);
+    switchOn (cabinet, true);
+    EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::FadingIn);
+    auto y = later;
+    processMono (cabinet, y, 128);
+
+    QuorleCabinet fresh;
+    prepare (fresh, 48000.0f, 0);
+    auto wet = later;
+    processMono (fresh, wet, 128);
+
+    float wetGain = 0.0f, dryGain = 1.0f;
+    const float step = 1.0f / 2048.0f;
+    for (size_t i = 0; i < later.size(); ++i)
+    {
+        ASSERT_FLOAT_EQ (y[i], wet[i] * wetGain + later[i] * dryGain) << "i = " << i;
+        if (wetGain < 1.0f)
+        {
+            wetGain += step;
+            dryGain -= step;
+        }
+        else
+        {
+            wetGain = 1.0f;
+            dryGain = 0.0f;
+        }
+    }
+    EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::Active);
+}
+
+// A crossfade is a blend of two continuous signals with slowly moving gains, so the
+// output may not step further than the wet or the dry signal does on its own.
+TEST (QuorleCabinet, SwitchingOnAndOffDoesNotClick)
+{
+    const float rate = 48000.0f;
+    const int length = 20000;
+    std::vector<float> input ((size_t) length);
+    for (int i = 0; i < length; ++i)
+        input[(size_t) i] = 0.5f * (float) std::sin (2.0 * pi * 220.0 * i / rate);
+
+    QuorleCabinet reference;
+    prepare (reference, rate, 1);
+    auto wet = input;
+    processMono (reference, wet, 64);
+
+    QuorleCabinet cabinet;
+    prepare (cabinet, rate, 1);
+    std::vector<float> out = input;
+    // off at 3000, back on half way through that fade (reversal), off again at 9000, on at 14000
+    const std::pair<int, bool> switches[] = { { 3000, false }, { 4000, true }, { 9000, false }, { 14000, true } };
+    size_t next = 0;
+    for (int pos = 0; pos < length; pos += 64)
+    {
+        if (next < std::size (switches) && pos >= switches[next].first)
+            switchOn (cabinet, switches[next++].second);
+        cabinet.processMonoBlock (out.data() + pos, std::min (64, length - pos));
+    }
+    EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::Active);
+
+    // Up to the last switch: after a bypassed stretch the engines resume with the tails
+    // they held, which the fade-in covers.
+    double largestWetStep = 0.0, largestDryStep = 0.0, largestStep = 0.0, largestGap = 0.0;
+    for (int i = 1; i < 14000; ++i)
+    {
+        largestWetStep = std::max (largestWetStep, (double) std::abs (wet[(size_t) i] - wet[(size_t) i - 1]));
+        largestDryStep = std::max (largestDryStep, (double) std::abs (input[(size_t) i] - input[(size_t) i - 1]));
+        largestStep = std::max (largestStep, (double) std::abs (out[(size_t) i] - out[(size_t) i - 1]));
+        largestGap = std::max (largestGap, (double) std::abs (wet[(size_t) i] - input[(size_t) i]));
+    }
+    EXPECT_LE (largestStep, std::max (largestWetStep, largestDryStep) + 2.0 * largestGap / 2048.0 + 1e-6);
+    // The bypassed stretch (after 9000 + 2048) is the input itself.
+    for (int i = 11100; i < 14000; ++i)
+        ASSERT_EQ (out[(size_t) i], input[(size_t) i]) << "i = " << i;
+}
+
+//==============================================================================
+TEST (QuorleCabinet, ReloadingTheSameTypeChangesNothing)
+{
+    const auto input = randomSignal (12000, 4u);
+    QuorleCabinet a, b;
+    prepare (a, 44100.0f, 2);
+    prepare (b, 44100.0f, 2);
+    auto x = input, y = input;
+    for (size_t pos = 0; pos < x.size(); pos += 100)
+    {
+        if (pos == 5000)
+            b.updateParameter (1);
+        a.processMonoBlock (x.data() + pos, 100);
+        b.processMonoBlock (y.data() + pos, 100);
+    }
+    EXPECT_EQ (x, y);
+}
+
+TEST (QuorleCabinet, ATypeChangeIsTakenOverAtTheNextBlock)
+{
+    QuorleCabinet cabinet;
+    prepare (cabinet, 96000.0f, 0);
+    impulseResponse (cabinet, 9000);
+    cabinet.setParameter (1, 2.0f / 3.0f);
+    cabinet.updateParameter (1);
+    std::vector<float> silence (20000, 0.0f); // lets the ring's earlier products run out
+    processMono (cabinet, silence, 512);
+    const auto second = impulseResponse (cabinet, 8192);
+    for (int i = 0; i < 8192; ++i)
+        ASSERT_NEAR (second[(size_t) i], 0.1f * typeGains[2] * CabinetResponses::responses[2][i], 2e-7) << "i = " << i;
+
+    // Switching to "Off" passes through at once, before any new response is taken over.
+    cabinet.setParameter (1, 1.0f);
+    auto input = randomSignal (256, 5u), x = input;
+    cabinet.processMonoBlock (x.data(), 256);
+    EXPECT_EQ (x, input);
+}
+
+// A block longer than announced grows the dry buffers first, in any state.
+TEST (QuorleCabinet, LongerBlocksGrowTheBuffersBeforeProcessing)
+{
+    QuorleCabinet cabinet;
+    prepare (cabinet, 48000.0f, 1, 1.0f, 512);
+    cabinet.setMaxBlockSize (128, false);
+    EXPECT_EQ (cabinet.getMaxBlockSize(), 128);
+
+    switchOn (cabinet, false); // FadingOut uses the dry buffers
+    auto x = randomSignal (1500, 6u), y = x;
+    cabinet.processStereoBlock (x.data(), y.data(), 1500);
+    EXPECT_EQ (x, y);
+    EXPECT_EQ (cabinet.getMaxBlockSize(), 1500);
+
+    // Announced without reallocation, but larger than anything allocated: still safe.
+    cabinet.setMaxBlockSize (4000, false);
+    auto l = randomSignal (4000, 7u), r = l;
+    switchOn (cabinet, true);
+    cabinet.processStereoBlock (l.data(), r.data(), 4000);
+    EXPECT_EQ (l, r);
+    EXPECT_EQ (cabinet.getMaxBlockSize(), 4000);
+}
+
+TEST (QuorleCabinet, BuiltInResponsesAreNumberedFromOne)
+{
+    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (1), CabinetResponses::responses[0]);
+    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (2), CabinetResponses::responses[1]);
+    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (3), CabinetResponses::responses[2]);
+    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (0), CabinetResponses::responses[1]);
+    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (7), CabinetResponses::responses[1]);
+
+    // A type outside 0..3 loads the second response with gain 1.
+    QuorleCabinet cabinet;
+    prepare (cabinet, 96000.0f, 1);
+    cabinet.setCabinetType (9);
+    cabinet.updateParameter (1);
+    std::vector<float> silence (20000, 0.0f);
+    processMono (cabinet, silence, 512);
+    const auto out = impulseResponse (cabinet, 4096);
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_NEAR (out[(size_t) i], 0.1f * CabinetResponses::responses[1][i], 2e-7) << "i = " << i;
+}
+} // namespace
