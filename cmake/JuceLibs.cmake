@@ -3,12 +3,27 @@
 # plug-in client needs the plug-in's identity macros in every JUCE module.
 
 find_package(JUCE 7.0.5 CONFIG REQUIRED)
-find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-pkg_check_modules(QPA_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(QPA_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-pkg_check_modules(QPA_ALSA REQUIRED IMPORTED_TARGET alsa)
-pkg_check_modules(QPA_IMG REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
+
+# System libraries under JUCE: qpa_image_libs (PNG, JPEG, zlib), qpa_system_base_libs (under
+# juce_core and juce_events) and qpa_system_gui_libs (under the other modules).
+add_library(qpa_image_libs INTERFACE)
+add_library(qpa_system_base_libs INTERFACE)
+add_library(qpa_system_gui_libs INTERFACE)
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsSystemLibs.cmake)
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(QPA_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+    pkg_check_modules(QPA_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+    pkg_check_modules(QPA_ALSA REQUIRED IMPORTED_TARGET alsa)
+    pkg_check_modules(QPA_IMG REQUIRED IMPORTED_TARGET libpng libjpeg zlib)
+    pkg_check_modules(QPA_ZLIB REQUIRED IMPORTED_TARGET zlib)
+    target_link_libraries(qpa_image_libs INTERFACE PkgConfig::QPA_IMG)
+    target_link_libraries(qpa_system_base_libs INTERFACE Threads::Threads ${CMAKE_DL_LIBS} rt PkgConfig::QPA_ZLIB)
+    target_link_libraries(qpa_system_gui_libs INTERFACE PkgConfig::QPA_FREETYPE PkgConfig::QPA_FONTCONFIG
+                                                        PkgConfig::QPA_ALSA PkgConfig::QPA_IMG)
+endif()
 
 get_target_property(QPA_JUCE_MODULE_ROOT juce::juce_core INTERFACE_JUCE_MODULE_PATH)
 if(NOT QPA_JUCE_MODULE_ROOT)
@@ -65,8 +80,7 @@ endfunction()
 
 # juce_core, juce_events, juce_data_structures, juce_audio_basics: enough for the DSP engine.
 qpa_add_juce_library(qpa_juce_base ${QPA_JUCE_BASE_MODULES})
-pkg_check_modules(QPA_ZLIB REQUIRED IMPORTED_TARGET zlib)
-target_link_libraries(qpa_juce_base PUBLIC Threads::Threads ${CMAKE_DL_LIBS} rt PkgConfig::QPA_ZLIB)
+target_link_libraries(qpa_juce_base PUBLIC qpa_system_base_libs)
 # Our host and tests run the message loop themselves while they wait.
 target_compile_definitions(qpa_juce_base PUBLIC JUCE_MODAL_LOOPS_PERMITTED=1)
 
@@ -74,5 +88,4 @@ target_compile_definitions(qpa_juce_base PUBLIC JUCE_MODAL_LOOPS_PERMITTED=1)
 qpa_add_juce_library(qpa_juce ${QPA_JUCE_FULL_MODULES})
 target_compile_definitions(qpa_juce PUBLIC JUCE_PLUGINHOST_VST=1)
 target_include_directories(qpa_juce BEFORE PUBLIC ${QPA_VST2_INTERFACE_DIR})
-target_link_libraries(qpa_juce PUBLIC qpa_juce_base PkgConfig::QPA_FREETYPE PkgConfig::QPA_FONTCONFIG
-                                      PkgConfig::QPA_ALSA PkgConfig::QPA_IMG)
+target_link_libraries(qpa_juce PUBLIC qpa_juce_base qpa_system_gui_libs)

@@ -260,7 +260,11 @@ void QuorlePA::applyPendingRequests()
     applyRampTargets();
     if (bypassRequested.exchange (false))
         startBypassCrossfade();
-    if (oversamplingRequested.exchange (false))
+    // An oversampling change waits for a running on/off crossfade (4.5 ms) to end: taken over
+    // in the middle of it, the jump to the full wet gain would click.
+    const auto now = state.load();
+    const bool crossfading = now == CrossfadeState::FadingIn || now == CrossfadeState::FadingOut;
+    if (! crossfading && oversamplingRequested.exchange (false))
     {
         fadeLength = (int) ((double) sampleRate * 0.25);
         fadeStep = 1.0f / (float) fadeLength;

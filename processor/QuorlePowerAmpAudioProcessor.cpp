@@ -97,9 +97,9 @@ bool QuorlePowerAmpAudioProcessor::acceptsMidi() const { return false; }
 bool QuorlePowerAmpAudioProcessor::producesMidi() const { return false; }
 bool QuorlePowerAmpAudioProcessor::isMidiEffect() const { return false; }
 
-// The editor is not part of this build yet.
-juce::AudioProcessorEditor* QuorlePowerAmpAudioProcessor::createEditor() { return nullptr; }
-bool QuorlePowerAmpAudioProcessor::hasEditor() const { return false; }
+// createEditor is defined with the editor (gui/editor/ProcessorEditorFactory.cpp), so that this
+// library builds without the GUI.
+bool QuorlePowerAmpAudioProcessor::hasEditor() const { return true; }
 
 bool QuorlePowerAmpAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

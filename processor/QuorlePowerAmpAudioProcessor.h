@@ -3,6 +3,7 @@
 #include "AtomicValue.h"
 #include "ParameterRecord.h"
 #include "ParameterRouting.h"
+#include "PatchXmlFormat.h"
 #include "ProgramStore.h"
 #include "TextParameterModel.h"
 
@@ -13,6 +14,21 @@
 
 #include <memory>
 #include <vector>
+
+// What a patch element names in the active channel of the current program.
+struct StoredValueLookup
+{
+    enum class Kind
+    {
+        none,      // no parameter or text parameter of that name
+        parameter, // maxValue and stored value of the parameter
+        text       // stored is 1 when the stored text differs from the element's, else 0
+    };
+
+    Kind kind = Kind::none;
+    int maxValue = 0;
+    float stored = 0.0f;
+};
 
 // The processor the host drives: six parameters, twelve programs of two compare channels,
 // the power amp followed by the cabinet, run in place on every block.
@@ -71,6 +87,17 @@ public:
     float getNormalisedRecordValue (int index) const;
     juce::String getParameterRecordName (int index) const;
     void updateModulesIfReady (int index);
+
+    // Patch XML: the full host state, presets and the current program.
+    std::unique_ptr<juce::XmlElement> createStateXml (bool presetOnly);
+    int loadStateXml (const juce::XmlElement* xml, bool isPreset); // PresetLoadResult for presets
+    bool isModifiedAgainst (const juce::XmlElement* preset);
+    std::unique_ptr<juce::XmlElement> createProgramXml();
+    bool readProgramXml (const juce::XmlElement& xml);
+    void writeChannelValues (juce::XmlElement& parent, int program, int channel);
+    void applyPresetValues (const juce::XmlElement* first);
+    void readChannelValues (const juce::XmlElement* first, int program, int channel);
+    StoredValueLookup lookupStoredValue (const juce::XmlElement& element);
 
     ProgramRecord& getCurrentProgramRecord() noexcept { return programs[(size_t) currentProgramIndex()]; }
     const ProgramRecord& getCurrentProgramRecord() const noexcept { return programs[(size_t) currentProgramIndex()]; }

@@ -66,6 +66,8 @@ SOURCES
     fi
     rm -rf "$dest" "$src_dir/download-$package"
     mkdir -p "$src_dir/download-$package"
+    # apt downloads as its own user where it can write
+    id _apt >/dev/null 2>&1 && chown _apt "$src_dir/download-$package"
     (cd "$src_dir/download-$package" && apt-get source --download-only -q "$package")
     local dsc
     dsc=$(ls "$src_dir/download-$package"/*.dsc)

@@ -13,6 +13,9 @@ packages=(
     lsp-plugins-vst dpf-plugins-vst
 )
 
+# npm fetches the Open Sans faces (below); Debian's package only where no npm is installed.
+command -v npm >/dev/null || packages+=(npm)
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -27,3 +30,8 @@ if ((${#missing[@]})); then
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# --- Open Sans faces -----------------------------------------------------------------------
+# The four TrueType files the plug-in embeds come from the npm registry into a cache folder
+# outside the source tree; configuring the build also fetches them when they are missing.
+bash "$(dirname "$0")/fetch-fonts.sh" >/dev/null

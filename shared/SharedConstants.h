@@ -1,9 +1,12 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+// Every shared constant, the product's own last. The processor and the editor include this;
+// other units include one of the smaller headers it builds on.
 
-// Constants every unit of the plug-in carries its own copy of.
+#include "SharedConstantsLists.h"
+
 namespace
 {
-const juce::String presetFileExtension { "xtmbp" };
-}
+const juce::String presetFileExtension { "xtmbp" }; // no leading dot
+const juce::String productPageUrl { "https://www.varnex.example/quorle-power-amp" };
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What the editor keeps per user, outside any host project: the size a new editor opens at,
+// and whether the factory presets were installed. The editor derives from this, so these
+// members and operations are the editor's own; all of it runs on the message thread.
+class EditorSettingsFile
+{
+public:
+    // Reads the settings file into the members below. v100Copied is false unless the file says
+    // otherwise; the sizes keep their values unless the file has them.
+    void loadEditorSettings();
+
+    // Writes the members below to the settings file, creating its folders.
+    void saveEditorSettings();
+
+    // Installs the factory presets into the user preset folder unless v100Copied (or force).
+    // Files the user already has are never replaced.
+    void copyFactoryPresets (bool force);
+
+    // Creates the user preset folder if it is missing.
+    void createPresetFolder();
+
+    // documents / "Varnex" / "Settings" / "QuorlePowerAmp.setting"
+    static juce::File getSettingsFile();
+    // common application data / "Varnex" / "Default Presets" / "QuorlePowerAmp" / "Ver.1.0.0"
+    static juce::File getFactoryPresetSource();
+    // The same folder's sibling "All", used while the user has no preset folder yet.
+    static juce::File getFallbackFactoryPresetSource();
+
+    bool v100Copied = false;
+    int defaultWidth = 650;
+    int defaultHeight = 530;
+};

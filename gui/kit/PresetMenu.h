@@ -1,0 +1,253 @@
+#pragma once
+
+#include "CommonApplicationData.h"
+#include "DesktopLauncher.h"
+#include "MenuLookAndFeel.h"
+#include "MessageBoxes.h"
+#include "ProductInformation.h"
+#include "VectorButtons.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace Varnex::Stravel::Menu
+{
+// The three-bar button left of the preset list and its menu: save the preset in place or under
+// a new name, open the preset folder, the user manual or the maker's page, and choose the editor
+// size or keep the current one as the default. The editor must offer defaultWidth,
+// defaultHeight, saveEditorSettings and setSize, and its top bar as topPanel_ with presetList.
+template <typename P, typename E>
+class Preset : public juce::Component
+{
+public:
+    enum ItemIds
+    {
+        savePresetId = 1,
+        savePresetAsId = 2,
+        goToPresetFolderId = 3,
+        resizeSmallId = 4,
+        resizeMediumId = 5,
+        resizeLargeId = 6,
+        resizeExtraLargeId = 7,
+        setCurrentAsDefaultId = 8,
+        userManualId = 9,
+        visitMakerId = 10,
+        userInterfaceSizeId = 13
+    };
+
+    Preset (P& processorToUse, E& editorToUse, int designWidth, int designHeight)
+        : processor (&processorToUse), editor (&editorToUse), width (designWidth), height (designHeight)
+    {
+        createMenuItems();
+        hamburgerButton = std::make_unique<Varnex::Button::Hamburger>();
+        addAndMakeVisible (*hamburgerButton);
+        hamburgerButton->onClick = [this] { showPresetMenu(); };
+    }
+
+    ~Preset() override = default;
+
+    void resized() override { hamburgerButton->setBounds (getLocalBounds()); }
+
+    void createMenuItems()
+    {
+        menuItems.clear();
+        menuItems.set (savePresetId, "Save Preset");
+        menuItems.set (savePresetAsId, "Save Preset As...");
+        menuItems.set (goToPresetFolderId, "Go to Preset Folder...");
+        menuItems.set (resizeSmallId, "Resize to Small");
+        menuItems.set (resizeMediumId, "Resize to Medium");
+        menuItems.set (resizeLargeId, "Resize to Large");
+        menuItems.set (resizeExtraLargeId, "Resize to X-Large");
+        menuItems.set (setCurrentAsDefaultId, "Set current as default");
+        menuItems.set (userManualId, "User Manual");
+        menuItems.set (visitMakerId, "Visit Varnex");
+        menuItems.set (userInterfaceSizeId, "User Interface Size");
+    }
+
+    // The menu as it opens, built anew on every click.
+    juce::PopupMenu createPopupMenu()
+    {
+        juce::PopupMenu menu;
+        addItem (menu, savePresetId);
+        addItem (menu, savePresetAsId);
+        menu.addSeparator();
+        addItem (menu, goToPresetFolderId);
+        menu.addSeparator();
+        addItem (menu, userManualId);
+        menu.addSeparator();
+        addItem (menu, visitMakerId);
+        menu.addSeparator();
+
+        juce::PopupMenu sizes;
+        addItem (sizes, resizeSmallId);
+        addItem (sizes, resizeMediumId);
+        addItem (sizes, resizeLargeId);
+        addItem (sizes, resizeExtraLargeId);
+        sizes.addSeparator();
+        addItem (sizes, setCurrentAsDefaultId);
+
+        menu.addSubMenu (menuItems[userInterfaceSizeId], sizes, true);
+        menu.addSeparator();
+        menu.setLookAndFeel (&lookAndFeel);
+        return menu;
+    }
+
+    void showPresetMenu()
+    {
+        createPopupMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (hamburgerButton.get()),
+                                         [safeThis = juce::Component::SafePointer<Preset> (this)] (int itemId)
+                                         {
+                                             if (safeThis != nullptr)
+                                                 safeThis->menuItemChosen (itemId);
+                                         });
+    }
+
+    void menuItemChosen (int itemId)
+    {
+        switch (itemId)
+        {
+            case savePresetId: savePreset(); break;
+            case savePresetAsId: savePresetAs(); break;
+            case goToPresetFolderId: DesktopLauncher::openFile (presetsFolder.getChildFile (productFileName)); break;
+            case resizeSmallId: resizeBy (0.7071); break;
+            case resizeMediumId: resizeBy (1.0); break;
+            case resizeLargeId: resizeBy (1.4142); break;
+            case resizeExtraLargeId: resizeBy (2.0); break;
+            case setCurrentAsDefaultId: setCurrentAsDefault(); break;
+            case userManualId: openUserManual(); break;
+            case visitMakerId: DesktopLauncher::openUrl (juce::URL (homePageUrl)); break;
+            default: break;
+        }
+    }
+
+    // Writes the current program's active channel as a preset to path (relative to the user
+    // preset folder, or absolute), remembers path as that channel's preset and shows it.
+    void savePresetTo (const juce::String& path)
+    {
+        const auto file = getPresetFolder (false).getChildFile (path);
+        if (const auto xml = processor->createStateXml (true))
+            xml->writeTo (file);
+
+        processor->getCurrentProgramRecord().activePresetPath() = path;
+        processor->presetCheckPending = true;
+
+        auto& list = *editor->topPanel_->presetList;
+        list.refreshPresetList();
+        list.showPresetName (path);
+    }
+
+    // True when "Save Preset" may write to path without asking where: a file inside the user
+    // preset folder, or one the user picked in this menu's save dialog, and never through "..".
+    // A path can come from a host project, so anything else goes through the save dialog.
+    bool canSaveInPlace (const juce::String& path) const
+    {
+        if (path.isEmpty())
+            return false;
+
+        auto components = juce::StringArray::fromTokens (path, "/\\", {});
+        if (components.contains (".."))
+            return false;
+
+        const auto folder = getPresetFolder (false);
+        const auto file = folder.getChildFile (path);
+        return file.isAChildOf (folder) || filesChosenInSaveDialog.contains (file);
+    }
+
+    P* processor;
+    E* editor;
+    int width;  // the editor's design size, which the size commands scale
+    int height;
+    LookAndFeel lookAndFeel;
+    std::unique_ptr<Varnex::Button::Hamburger> hamburgerButton;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::HashMap<int, juce::String> menuItems;
+
+private:
+    void addItem (juce::PopupMenu& menu, int itemId) { menu.addItem (itemId, menuItems[itemId], true, false); }
+
+    juce::String currentPresetPath() const { return processor->getCurrentProgramRecord().activePresetPath(); }
+
+    void savePreset()
+    {
+        const auto path = currentPresetPath();
+        if (! canSaveInPlace (path))
+        {
+            savePresetAs();
+            return;
+        }
+
+        const auto name = getPresetFolder (false).getChildFile (path).getFileNameWithoutExtension();
+        confirmOverwrite (name, this, [safeThis = juce::Component::SafePointer<Preset> (this)] (int button)
+        {
+            if (safeThis == nullptr || button != 0)
+                return;
+
+            // The program or channel may have changed while the question was open.
+            const auto pathNow = safeThis->currentPresetPath();
+            if (safeThis->canSaveInPlace (pathNow))
+                safeThis->savePresetTo (pathNow);
+            else
+                safeThis->savePresetAs();
+        });
+    }
+
+    void savePresetAs()
+    {
+        const auto folder = presetsFolder.getChildFile (productFileName);
+        if (! folder.isDirectory())
+            folder.createDirectory();
+
+        fileChooser = std::make_unique<juce::FileChooser> ("Save", folder, "*." + processor->presetExtension, true, false,
+                                                           nullptr);
+        fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                                  [safeThis = juce::Component::SafePointer<Preset> (this)] (const juce::FileChooser& chooser)
+                                  {
+                                      if (safeThis != nullptr)
+                                          safeThis->saveToChosenFile (chooser.getResult());
+                                  });
+    }
+
+    void saveToChosenFile (juce::File file)
+    {
+        if (file.getFileName().isEmpty() || file.isDirectory())
+            return;
+
+        // Save dialogs on Linux do not add the extension; without it the list would not show the file.
+        if (! file.hasFileExtension (processor->presetExtension))
+            file = file.getSiblingFile (file.getFileName() + "." + processor->presetExtension);
+
+        filesChosenInSaveDialog.addIfNotAlreadyThere (file);
+        savePresetTo (file.getFullPathName());
+    }
+
+    void resizeBy (double factor)
+    {
+        editor->setSize (juce::roundToInt (width * factor), juce::roundToInt (height * factor));
+    }
+
+    void setCurrentAsDefault()
+    {
+        const auto* topLevel = getTopLevelComponent();
+        editor->defaultWidth = topLevel->getWidth();
+        editor->defaultHeight = topLevel->getHeight();
+        editor->saveEditorSettings();
+    }
+
+    void openUserManual()
+    {
+        const auto manual = CommonApplicationData::getFolder()
+                                .getChildFile (companyName)
+                                .getChildFile ("User Manuals")
+                                .getChildFile (productFileName + manualFileSuffix);
+        if (manual.existsAsFile())
+            DesktopLauncher::openFile (manual);
+        else
+            showManualNotFound (nullptr);
+    }
+
+    juce::Array<juce::File> filesChosenInSaveDialog;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preset)
+};
+} // namespace Varnex::Stravel::Menu

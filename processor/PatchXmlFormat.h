@@ -1,0 +1,46 @@
+#pragma once
+
+// Names of the patch XML ("varnexPatch") and the results of loading one.
+// Readers take most attributes by position, so writers must append them in the order listed.
+
+namespace PatchXml
+{
+constexpr const char* rootTag = "varnexPatch";
+constexpr const char* rootVersion = "1.0";
+constexpr const char* deviceNameTag = "DeviceName";
+constexpr const char* deviceName = "Quorle Power Amp";
+constexpr const char* propertiesTag = "Properties";
+constexpr const char* deviceVersion = "1.0.0";
+constexpr const char* presetVersion = "1.0";
+constexpr const char* presetTag = "Preset";
+constexpr const char* channelTag = "Channel";
+constexpr const char* valueTag = "Value";
+constexpr const char* textTag = "Text";
+
+// Attribute positions the readers rely on.
+constexpr int productIdPosition = 0;     // Properties: "deviceProductID"
+constexpr int presetVersionPosition = 2; // Properties: "presetVersion"
+constexpr int activeIndexPosition = 3;   // Properties: "activePreset" (full state) or "activeChannel" (program)
+constexpr int activeChannelPosition = 1; // Preset: "activeChannel"
+constexpr int presetPathPosition = 1;    // Channel: "presetPath"
+constexpr int propertyPosition = 0;      // Value and Text: "property"
+
+// Deeper documents are refused before they are parsed; ours are five levels deep.
+constexpr int maxNestingDepth = 64;
+
+// Numbers beyond this are no parameter value or scale, only garbage that would not even survive
+// being written and read again: they are ignored.
+constexpr double maxNumberMagnitude = 1.0e6;
+} // namespace PatchXml
+
+// What loading a preset did. 3 is not used.
+enum class PresetLoadResult : int
+{
+    notAPatch = 0,         // no XML, another root, or no Properties: nothing applied
+    loaded = 1,
+    otherProduct = 2,      // another product's identifier: nothing applied
+    newerPresetVersion = 4 // applied, but written by a newer preset version
+};
+
+// What loading a full host state returns; no caller reads it.
+constexpr int fullStateLoadResult = 5;

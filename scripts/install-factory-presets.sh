@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the factory presets where the product's installer puts them on Linux: the common
+# application-data folder (/opt) / Varnex / Default Presets / QuorlePowerAmp / Ver.1.0.0.
+# The editor copies them from there into the user's preset folder when it first opens.
+#   install-factory-presets.sh [common-data-folder]   (default /opt; writing there needs root)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+common_data=${1:-/opt}
+destination="$common_data/Varnex/Default Presets/QuorlePowerAmp/Ver.1.0.0"
+
+shopt -s nullglob
+presets=("$root"/resources/presets/*.xtmbp)
+if [ ${#presets[@]} -eq 0 ]; then
+    echo "install-factory-presets.sh: no presets in $root/resources/presets" >&2
+    exit 1
+fi
+
+mkdir -p "$destination"
+install -m 644 "${presets[@]}" "$destination/"
+echo "factory presets: ${#presets[@]} installed in $destination"

@@ -1,0 +1,172 @@
+// Opening size, resize limits, scaling and the children's places.
+#include "EditorTestSupport.h"
+
+#include "GuiTestSupport.h"
+#include "VarnexImages.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace EditorTest;
+
+namespace
+{
+struct OpeningCase
+{
+    const char* name;
+    float uiScale;
+    int storedWidth, storedHeight; // 0: no settings file
+    int expectedWidth, expectedHeight;
+};
+
+std::ostream& operator<< (std::ostream& os, const OpeningCase& c) { return os << c.name; }
+
+struct EditorOpening : EditorFixture, ::testing::WithParamInterface<OpeningCase>
+{
+};
+
+float scaleOf (const juce::Component& component) { return std::sqrt (std::abs (component.getTransform().getDeterminant())); }
+} // namespace
+
+TEST_P (EditorOpening, OpensAtTheScaledDefaultSizeWithinTheLimits)
+{
+    const auto& c = GetParam();
+    if (c.storedWidth > 0)
+        writeDefaultSize (c.storedWidth, c.storedHeight);
+    processor->uiScale = c.uiScale;
+
+    auto& e = openEditor();
+
+    EXPECT_EQ (e.getWidth(), c.expectedWidth);
+    EXPECT_EQ (e.getHeight(), c.expectedHeight);
+    EXPECT_FLOAT_EQ (processor->uiScale.get(), (float) c.expectedWidth / 650.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sizes, EditorOpening,
+    ::testing::Values (OpeningCase { "DefaultAtScale1", 1.0f, 0, 0, 650, 530 },
+                       OpeningCase { "DefaultAtScale2", 2.0f, 0, 0, 1300, 1060 },
+                       OpeningCase { "StoredLargeDefault", 1.0f, 1300, 1060, 1300, 1060 },
+                       OpeningCase { "ScaleBelowHalfIgnored", 0.3f, 0, 0, 650, 530 },
+                       // The limits re-apply the design ratio: 919 / (650 / 530) is 749.3.
+                       OpeningCase { "ScaleBelowHalfUsesStoredDefault", 0.3f, 919, 750, 919, 749 },
+                       OpeningCase { "NotANumberIgnored", std::numeric_limits<float>::quiet_NaN(), 0, 0, 650, 530 },
+                       OpeningCase { "TooSmallPulledUp", 0.6f, 0, 0, 460, 375 },
+                       OpeningCase { "TooLargePulledDown", 3.0f, 0, 0, 1300, 1060 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+
+namespace
+{
+struct EditorLayout : EditorFixture
+{
+};
+} // namespace
+
+TEST_F (EditorLayout, ResizesWithinLimitsAtTheDesignRatio)
+{
+    auto& e = openEditor();
+    auto* constrainer = e.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 460);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 375);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 1300);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 1060);
+    EXPECT_EQ (constrainer->getFixedAspectRatio(), 1.2264150381088257);
+    EXPECT_TRUE (e.isResizable());
+}
+
+TEST_F (EditorLayout, ScaleFollowsTheWidth)
+{
+    auto& e = openEditor();
+    EXPECT_FLOAT_EQ (scaleOf (*e.effectContainer_), 0.5f);
+    EXPECT_FLOAT_EQ (scaleOf (*e.topPanel_), 1.0f);
+
+    e.setSize (1300, 1060);
+    EXPECT_FLOAT_EQ (processor->uiScale.get(), 2.0f);
+    EXPECT_FLOAT_EQ (scaleOf (*e.effectContainer_), 1.0f);
+    EXPECT_FLOAT_EQ (scaleOf (*e.topPanel_), 2.0f);
+    EXPECT_FLOAT_EQ (scaleOf (*e.settingsPanel_), 2.0f);
+    EXPECT_EQ (e.topPanel_->getBounds(), juce::Rectangle<int> (0, 0, 650, 30));
+    EXPECT_EQ (e.settingsPanel_->getBounds(), juce::Rectangle<int> (0, 29, 650, 31));
+    EXPECT_EQ (e.effectContainer_->getBounds(), juce::Rectangle<int> (0, 0, 1300, 1060));
+
+    // Only the width counts.
+    e.setSize (919, 10);
+    EXPECT_FLOAT_EQ (processor->uiScale.get(), 919.0f / 650.0f);
+}
+
+TEST_F (EditorLayout, ReopensAtTheSizeItWasLeftAt)
+{
+    openEditor().setSize (1300, 1060);
+    closeEditor();
+
+    auto& e = openEditor();
+    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1300, 1060));
+}
+
+TEST_F (EditorLayout, ControlsSitOnTheirArtwork)
+{
+    auto& e = openEditor();
+    struct Child
+    {
+        juce::Component* component;
+        const char* name;
+        juce::Rectangle<int> bounds;
+    };
+    const Child children[] = {
+        { e.onSwitch_.get(), "onSwitch_", { 126, 458, 80, 160 } },
+        { e.volumeKnob_.get(), "volumeKnob_", { 236, 492, 126, 118 } },
+        { e.attenKnob_.get(), "attenKnob_", { 387, 492, 126, 118 } },
+        { e.cabSelectKnob_.get(), "cabSelectKnob_", { 848, 496, 162, 139 } },
+        { e.cab1ShortcutButton_.get(), "cab1ShortcutButton_", { 1073, 456, 48, 24 } },
+        { e.cab2ShortcutButton_.get(), "cab2ShortcutButton_", { 1073, 498, 48, 24 } },
+        { e.cab3ShortcutButton_.get(), "cab3ShortcutButton_", { 1073, 540, 55, 24 } },
+        { e.cabOffShortcutButton_.get(), "cabOffShortcutButton_", { 1073, 580, 40, 24 } },
+        { e.onLamp_.get(), "onSwitch_", { 503, 460, 340, 334 } },
+    };
+
+    ASSERT_EQ (e.effectContainer_->getNumChildComponents(), (int) std::size (children));
+    for (int i = 0; i < (int) std::size (children); ++i)
+    {
+        const auto& child = children[i];
+        SCOPED_TRACE (child.name);
+        EXPECT_EQ (e.effectContainer_->getChildComponent (i), child.component) << "z-order";
+        EXPECT_EQ (child.component->getName(), juce::String (child.name));
+        EXPECT_EQ (child.component->getBounds(), child.bounds);
+    }
+
+    // The bar lies over the strip, which lies over the amplifier front.
+    EXPECT_LT (e.getIndexOfChildComponent (e.effectContainer_.get()), e.getIndexOfChildComponent (e.settingsPanel_.get()));
+    EXPECT_LT (e.getIndexOfChildComponent (e.settingsPanel_.get()), e.getIndexOfChildComponent (e.topPanel_.get()));
+    EXPECT_EQ (e.settingsPanel_->getComponentID(), juce::String ("FXSETTINGS"));
+    EXPECT_EQ (e.topPanel_->getComponentID(), juce::String ("TOP"));
+}
+
+TEST_F (EditorLayout, LaterResizesLeaveTheFrontAlone)
+{
+    auto& e = openEditor();
+    e.volumeKnob_->setBounds (1, 2, 3, 4);
+    e.setSize (919, 750);
+    EXPECT_EQ (e.volumeKnob_->getBounds(), juce::Rectangle<int> (1, 2, 3, 4));
+}
+
+TEST_F (EditorLayout, ShowsTheArtworkPixelForPixelAtScale2)
+{
+    processor->uiScale = 2.0f;
+    auto& e = openEditor();
+    const auto image = GuiTest::snapshot (e);
+    ASSERT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 1300, 1060));
+
+    const auto background = juce::ImageCache::getFromMemory (VarnexImages::background_png, VarnexImages::background_pngSize);
+    // Below the top bar, away from the controls and the resize corner: unscaled, so not blurred.
+    int differing = 0;
+    for (int y = 100; y < 1000; y += 7)
+        for (int x = 0; x < 1240; x += 7)
+        {
+            const bool onControl = y > 440 && y < 800 && x > 100 && x < 1140;
+            if (! onControl && GuiTest::colourDistance (image.getPixelAt (x, y), background.getPixelAt (x, y)) > 2)
+                ++differing;
+        }
+    EXPECT_EQ (differing, 0);
+}

@@ -1,0 +1,105 @@
+#include "XScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace XScreen
+{
+namespace
+{
+Display* display = nullptr;
+
+void sync() { XSync (display, False); }
+
+// Xlib's error handler is one for the whole process. Windows of the host and of the plug-in
+// come and go while requests about them are on their way, as in any host; Xlib's default
+// handler would end the process on the first such BadWindow.
+int logError (Display*, XErrorEvent* event)
+{
+    (void) event;
+    return 0;
+}
+} // namespace
+
+bool open()
+{
+    if (display == nullptr)
+    {
+        XSetErrorHandler (logError);
+        display = XOpenDisplay (nullptr);
+    }
+    return display != nullptr;
+}
+
+void close()
+{
+    if (display != nullptr)
+        XCloseDisplay (display);
+    display = nullptr;
+}
+
+juce::Image capture (juce::Rectangle<int> area)
+{
+    if (display == nullptr || area.isEmpty())
+        return {};
+
+    sync();
+    auto* ximage = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                              (unsigned int) area.getWidth(), (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    if (ximage == nullptr)
+        return {};
+
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto p = XGetPixel (ximage, x, y);
+            pixels.setPixelColour (x, y,
+                                   juce::Colour ((juce::uint8) ((p & ximage->red_mask) >> 16),
+                                                 (juce::uint8) ((p & ximage->green_mask) >> 8),
+                                                 (juce::uint8) (p & ximage->blue_mask)));
+        }
+    XDestroyImage (ximage);
+    return image;
+}
+
+void moveTo (juce::Point<int> screenPosition)
+{
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
+    sync();
+}
+
+void click (juce::Point<int> screenPosition)
+{
+    if (display == nullptr)
+        return;
+    moveTo (screenPosition);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    sync();
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    sync();
+}
+
+void pressEscape()
+{
+    if (display == nullptr)
+        return;
+    const auto keycode = XKeysymToKeycode (display, XK_Escape);
+    XTestFakeKeyEvent (display, keycode, True, CurrentTime);
+    XTestFakeKeyEvent (display, keycode, False, CurrentTime);
+    sync();
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+} // namespace XScreen

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+// A private Xvfb server for the lifetime of the object. Wine needs a display even for
+// windowless programs: without one its timers never fire.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay (const VirtualDisplay&) = delete;
+    VirtualDisplay& operator= (const VirtualDisplay&) = delete;
+
+    bool isRunning() const { return number >= 0; }
+    juce::String name() const { return ":" + juce::String (number); } // for DISPLAY
+    const juce::String& error() const { return failure; }
+
+private:
+    bool start (int display);
+
+    pid_t pid = -1;
+    int number = -1;
+    juce::String failure;
+};
