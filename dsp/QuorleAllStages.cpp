@@ -165,54 +165,18 @@ void QuorleAllStages::stepStereo (double& left, double& right)
     decimateStereo (left, right);
 }
 
-void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
+// One host-rate sample: scaled by 2^k, one chain step, then 2^k - 1 steps on zeros whose
+// outputs are dropped (the decimation keeps the first of each group).
+void QuorleAllStages::stepOversampledMono (double& x)
 {
     const int k = activeFactorIndex;
-    if (k < 0 || k > 3)
-        return;
-    const double gain = (double) (1 << k);
-    const int extraSteps = (1 << k) - 1;
-
-    for (int i = 0; i < numSamples; ++i)
+    if (k > 0)
+        x = x * (double) (1 << k);
+    stepMono (x);
+    for (int s = 0; s < (1 << k) - 1; ++s)
     {
-        double x = (double) samples[i];
-        if (k > 0)
-            x = x * gain;
-        stepMono (x);
-        samples[i] = (float) x;
-        for (int s = 0; s < extraSteps; ++s)
-        {
-            double zero = 0.0;
-            stepMono (zero);
-        }
-    }
-}
-
-void QuorleAllStages::processStereoBlock (float* left, float* right, int numSamples)
-{
-    const int k = activeFactorIndex;
-    if (k < 0 || k > 3)
-        return;
-    const double gain = (double) (1 << k);
-    const int extraSteps = (1 << k) - 1;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        double l = (double) left[i];
-        double r = (double) right[i];
-        if (k > 0)
-        {
-            l = l * gain;
-            r = r * gain;
-        }
-        stepStereo (l, r);
-        left[i] = (float) l;
-        right[i] = (float) r;
-        for (int s = 0; s < extraSteps; ++s)
-        {
-            double zeroLeft = 0.0, zeroRight = 0.0;
-            stepStereo (zeroLeft, zeroRight);
-        }
+        double zero = 0.0;
+        stepMono (zero);
     }
 }
 
@@ -232,5 +196,31 @@ void QuorleAllStages::stepOversampledStereo (double& left, double& right)
     {
         double zeroLeft = 0.0, zeroRight = 0.0;
         stepStereo (zeroLeft, zeroRight);
+    }
+}
+
+void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
+{
+    if (activeFactorIndex < 0 || activeFactorIndex > 3)
+        return;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double x = (double) samples[i];
+        stepOversampledMono (x);
+        samples[i] = (float) x;
+    }
+}
+
+void QuorleAllStages::processStereoBlock (float* left, float* right, int numSamples)
+{
+    if (activeFactorIndex < 0 || activeFactorIndex > 3)
+        return;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double l = (double) left[i];
+        double r = (double) right[i];
+        stepOversampledStereo (l, r);
+        left[i] = (float) l;
+        right[i] = (float) r;
     }
 }

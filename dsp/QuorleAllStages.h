@@ -49,6 +49,7 @@ public:
     const TransformerSS& getTransformer() const { return transformer; }
 
 private:
+    void stepOversampledMono (double& x);
     void stepMono (double& x);
     void stepStereo (double& left, double& right);
 
