@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache git python3
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
-    libxcursor-dev libxext-dev libxcomposite-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
+    libxcursor-dev libxext-dev libxcomposite-dev libxtst-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils fonts-dejavu-core fonts-open-sans pngquant
     lsp-plugins-vst dpf-plugins-vst

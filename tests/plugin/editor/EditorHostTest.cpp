@@ -144,9 +144,7 @@ int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle
 
 TEST_F (HostedEditor, OpensIntoTheHostWindowAtItsDesignSize)
 {
-    auto* effect = static_cast<Vst2::AEffect*> (plugin->getPlatformSpecificData());
-    ASSERT_NE (effect, nullptr);
-    EXPECT_NE (effect->flags & Vst2::effFlagsHasEditor, 0);
+    EXPECT_NE (qpahost::readVst2Identity (*plugin).flags & Vst2::effFlagsHasEditor, 0);
     EXPECT_TRUE (plugin->hasEditor());
 
     openEditor();
