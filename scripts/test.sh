@@ -18,6 +18,9 @@ bash "$root/scripts/build.sh" "$build" \
     -DQPA_WINDOWS_TESTS=ON -DQPA_WINDOWS_BUILD_DIR="$windows_build" -DQPA_WINE_PREFIX="$WINEPREFIX"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
+# The suites whose threads meet: DSP modules, processor and host state, the AAX client's
+# instances, and the editor's timer against host automation.
 bash "$root/scripts/build.sh" "$tsan_build" -DQPA_TSAN=ON -DQPA_BUILD_PLUGIN=OFF -DQPA_BUILD_BENCH=OFF
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir "$tsan_build" --output-on-failure --parallel "$jobs"
+    ctest --test-dir "$tsan_build" --output-on-failure --parallel "$jobs" \
+          -L '^(qpa_dsp_tests|qpa_processor_tests|qpa_aax_client_tests|qpa_editor_tests)$'
