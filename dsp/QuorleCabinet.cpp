@@ -38,10 +38,11 @@ std::unique_ptr<float[]> zeroedArray (int count)
 }
 
 // 4-point Lagrange interpolation of w at t = n + u, between w[n] and w[n + 1]; samples
-// beyond the end count as zero.
+// outside the response count as zero.
 float lagrangeAt (const float* w, int n, float u)
 {
-    const auto at = [w] (int index) { return index <= QuorleCabinet::responseLength - 1 ? w[index] : 0.0f; };
+    const auto at = [w] (int index)
+    { return index >= 0 && index <= QuorleCabinet::responseLength - 1 ? w[index] : 0.0f; };
     const float y0 = at (n), y1 = at (n + 1), y2 = at (n + 2), y3 = at (n + 3);
     return -(u - 1.0f) * (u - 2.0f) * (u - 3.0f) / 6.0f * y0 + u * (u - 2.0f) * (u - 3.0f) / 2.0f * y1
            - u * (u - 1.0f) * (u - 3.0f) / 2.0f * y2 + u * (u - 1.0f) * (u - 2.0f) / 6.0f * y3;
@@ -366,6 +367,14 @@ void QuorleCabinet::resampleImpulseResponse()
     std::vector<float> w (gainedResponse.get(), gainedResponse.get() + responseLength);
     float* output = resampledResponse.get();
     const float rate = sampleRate;
+
+    // A host may prepare at a rate of 0 before it knows its own: there is nothing to resample
+    // to, so the cabinet stays silent until a real rate arrives.
+    if (! (rate > 0.0f))
+    {
+        std::fill (output, output + responseLength, 0.0f);
+        return;
+    }
 
     // The filter is set up for the host rate even where it runs on the 96 kHz data.
     if (rate < 92100.0f)

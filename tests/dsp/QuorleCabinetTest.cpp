@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <complex>
 #include <random>
 #include <vector>
@@ -460,3 +461,32 @@ TEST (QuorleCabinet, BuiltInResponsesAreNumberedFromOne)
         ASSERT_NEAR (out[(size_t) i], 0.1f * CabinetResponses::responses[1][i], 2e-7) << "i = " << i;
 }
 } // namespace
+
+TEST (QuorleCabinetRates, ARateOfZeroFromTheHostIsSurvived)
+{
+    for (float rate : { 0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        QuorleCabinet cabinet;
+        cabinet.setSampleRate (rate);
+        cabinet.setMaxBlockSize (16, true);
+        cabinet.reset();
+        cabinet.setParameter (1, 1.0f / 3.0f);
+        cabinet.updateAllParameters();
+        float left[16] = { 1.0f }, right[16] = { 1.0f };
+        cabinet.processStereoBlock (left, right, 16);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i])) << rate;
+
+        // A real rate afterwards brings the cabinet back.
+        cabinet.setSampleRate (48000.0f);
+        cabinet.reset();
+        cabinet.setParameter (1, 1.0f / 3.0f);
+        cabinet.updateAllParameters();
+        float impulse[64] = { 1.0f };
+        cabinet.processMonoBlock (impulse, 64);
+        float energy = 0.0f;
+        for (float v : impulse)
+            energy += v * v;
+        EXPECT_GT (energy, 0.0f) << rate;
+    }
+}

@@ -237,3 +237,12 @@ TEST_F (WineHosted, StateMovesBetweenLinuxAndWindows)
     ASSERT_TRUE (restoredState.loadFileAsData (restored));
     EXPECT_TRUE (restored == fromLinux);
 }
+
+TEST_F (WineHosted, WindowsEditorOpensResizesAndClosesInAHostWindow)
+{
+    // The host opens the editor in a window, idles it, resizes the window to twice the editor's
+    // size and back, and closes it; it fails when there is no editor or it does not open.
+    const auto result = run (onWindows, { "--editor", "1500" });
+    EXPECT_TRUE (juce::StringArray::fromLines (result.output).contains ("editor: opened 650x530, closed"))
+        << result.output << result.errors;
+}

@@ -1,4 +1,5 @@
 // qpa-host: load a VST2 plug-in, show what it exposes, render audio through it.
+#include "EditorHostWindow.h"
 #include "PluginHost.h"
 
 #include <iostream>
@@ -18,7 +19,59 @@ void printUsage()
                  "  --set <name>=<value>   set a parameter's normalised value (repeatable)\n"
                  "  --load-state <file>    restore a saved state before rendering\n"
                  "  --save-state <file>    save the state after rendering\n"
-                 "  --out <file.wav>       write the rendered audio (32-bit float WAV)\n";
+                 "  --out <file.wav>       write the rendered audio (32-bit float WAV)\n"
+                 "  --editor <ms>          open the editor in a window for ms milliseconds, resize it, close it\n";
+}
+
+// Sends idle calls until the plug-in reports an editor of the given size, at most a second.
+bool waitForEditorSize (juce::AudioPluginInstance& plugin, juce::Rectangle<int> size)
+{
+    for (int i = 0; i < 100 && qpahost::getVst2EditorRect (plugin) != size; ++i)
+        qpahost::pumpMessages (10);
+    return qpahost::getVst2EditorRect (plugin) == size;
+}
+
+// Opens the editor as a host does, idles it, resizes it to twice its size and back, closes it.
+bool showEditor (juce::AudioPluginInstance& plugin, int milliseconds)
+{
+    if (! plugin.hasEditor())
+    {
+        std::cerr << "the plug-in has no editor\n";
+        return false;
+    }
+    juce::Rectangle<int> opened;
+    {
+        qpahost::EditorHostWindow window (plugin, { 20, 20 });
+        opened = qpahost::getVst2EditorRect (plugin);
+        if (! window.isOpen() || opened.isEmpty())
+        {
+            std::cerr << "the editor did not open\n";
+            return false;
+        }
+        const int step = juce::jmax (10, milliseconds / 3);
+        qpahost::pumpMessages (step);
+        for (const auto size : { opened * 2, opened })
+        {
+            window.resize (size.getWidth(), size.getHeight());
+           #if JUCE_WINDOWS
+            // JUCE's VST2 hosting on Windows resizes only its own container window, never the
+            // plug-in's, so the editor keeps its size there: nothing to check.
+            juce::ignoreUnused (waitForEditorSize);
+           #else
+            if (! waitForEditorSize (plugin, size))
+            {
+                const auto reported = qpahost::getVst2EditorRect (plugin);
+                std::cerr << "the editor did not follow the window to " << size.getWidth() << "x" << size.getHeight()
+                          << " (it reports " << reported.getWidth() << "x" << reported.getHeight() << ")\n";
+                return false;
+            }
+           #endif
+            qpahost::pumpMessages (step);
+        }
+    }
+    qpahost::pumpMessages (50); // lets the closed window's last messages go
+    std::cout << "editor: opened " << opened.getWidth() << "x" << opened.getHeight() << ", closed" << std::endl;
+    return true;
 }
 
 void printInfo (juce::AudioPluginInstance& plugin)
@@ -75,7 +128,7 @@ int main (int argc, char* argv[])
 
     const juce::File pluginFile = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     double rate = 48000.0;
-    int block = 256, channels = 2, program = -1;
+    int block = 256, channels = 2, program = -1, editorMilliseconds = -1;
     double seconds = 3.0;
     bool info = false, rateGiven = false;
     juce::String inPath, outPath, loadState, saveState;
@@ -96,6 +149,7 @@ int main (int argc, char* argv[])
         else if (a == "--set") assignments.add (next());
         else if (a == "--load-state") loadState = next();
         else if (a == "--save-state") saveState = next();
+        else if (a == "--editor") editorMilliseconds = juce::jmax (0, next().getIntValue());
         else { std::cerr << "unknown option " << a << "\n"; printUsage(); return 2; }
     }
 
@@ -140,6 +194,9 @@ int main (int argc, char* argv[])
     for (const auto& assignment : assignments)
         if (! setParameter (*plugin, assignment))
             return 1;
+
+    if (editorMilliseconds >= 0 && ! showEditor (*plugin, editorMilliseconds))
+        return 1;
 
     if (outPath.isNotEmpty())
     {

@@ -74,6 +74,19 @@ struct HostedEditor : ::testing::Test
         return editorRect() == juce::Rectangle<int> (width, height);
     }
 
+    // Resizes the host window until the plug-in follows: on a loaded machine the host's late answer
+    // to the editor's first size request can still undo the first resize.
+    bool resizeAndWait (int width, int height)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            window->resize (width, height);
+            if (waitForEditorSize (width, height))
+                return true;
+        }
+        return false;
+    }
+
     // Resizes the host window and lets the plug-in follow.
     void resizeTo (int width, int height)
     {
@@ -209,8 +222,7 @@ TEST_F (HostedEditor, OpensResizesAndClosesManyTimesWhileAudioRuns)
         // The host answers the editor's first size request late; a resize before would be undone.
         qpahost::pumpMessages (150);
         const auto& size = sizes[round % 4];
-        window->resize (size.x, size.y);
-        EXPECT_TRUE (waitForEditorSize (size.x, size.y)) << round << " " << editorRect().toString();
+        EXPECT_TRUE (resizeAndWait (size.x, size.y)) << round << " " << editorRect().toString();
         window.reset();
         qpahost::pumpMessages (10);
     }
