@@ -1,5 +1,6 @@
 // Programs: switching to random programs, by the host and while audio runs, reading every name,
 // and coming back to the program the session started with, with its values intact.
+#include "BackgroundAudio.h"
 #include "ValidationSupport.h"
 
 #include <atomic>
@@ -97,28 +98,8 @@ TEST_F (ValidationPrograms, SwitchingWhileAudioRunsKeepsTheOutputClean)
 {
     prepareOrFail (*plugin, 2, 48000.0, 128);
     Random random (seed);
-    std::atomic<bool> running { true };
-    std::atomic<bool> clean { true };
-    std::atomic<int> blocks { 0 };
     Watchdog watchdog (std::chrono::seconds (60), "program changes while audio runs");
-
-    std::thread audioThread ([&] {
-        juce::AudioBuffer<float> audio (2, 128);
-        Random noise (seed + 1);
-        while (running || blocks < 300)
-        {
-            for (int i = 0; i < audio.getNumSamples(); ++i)
-            {
-                const float v = 0.5f * (noise.unit() - 0.5f);
-                audio.setSample (0, i, v);
-                audio.setSample (1, i, v);
-            }
-            processInPlace (*plugin, audio, fixedBlocks (128));
-            if (! analyse (audio).clean())
-                clean = false;
-            ++blocks;
-        }
-    });
+    BackgroundAudio audio (*plugin, 128, 300, seed + 1);
 
     for (int round = 0; round < 100; ++round)
     {
@@ -126,9 +107,8 @@ TEST_F (ValidationPrograms, SwitchingWhileAudioRunsKeepsTheOutputClean)
         (void) plugin->getProgramName (random.between (0, numPrograms - 1));
         std::this_thread::sleep_for (std::chrono::microseconds (200));
     }
-    running = false;
-    audioThread.join();
+    audio.stop();
 
-    EXPECT_TRUE (clean.load()) << "non-finite or subnormal output while programs changed";
-    EXPECT_GE (blocks.load(), 300);
+    EXPECT_TRUE (audio.outputWasClean()) << "non-finite or subnormal output while programs changed";
+    EXPECT_GE (audio.blocksProcessed(), 300);
 }

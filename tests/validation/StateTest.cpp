@@ -1,6 +1,7 @@
 // Host state: what a host saves restores every parameter of every program, the same bytes come
 // back out, a state can be loaded from another thread while audio runs, and a fresh instance
 // given the state becomes indistinguishable from the one that saved it.
+#include "BackgroundAudio.h"
 #include "ValidationSupport.h"
 
 #include <atomic>
@@ -132,28 +133,8 @@ TEST_F (ValidationState, StateLoadedFromAnotherThreadWhileAudioRuns)
     ASSERT_FALSE (chunkA == chunkB);
 
     prepareOrFail (*plugin, 2, 48000.0, 128);
-    std::atomic<bool> running { true };
-    std::atomic<bool> clean { true };
-    std::atomic<int> blocks { 0 };
     Watchdog watchdog (std::chrono::seconds (120), "state loads while audio runs");
-
-    std::thread audioThread ([&] {
-        juce::AudioBuffer<float> audio (2, 128);
-        Random noise (seed + 1);
-        while (running || blocks < 200)
-        {
-            for (int i = 0; i < audio.getNumSamples(); ++i)
-            {
-                const float v = 0.5f * (noise.unit() - 0.5f);
-                audio.setSample (0, i, v);
-                audio.setSample (1, i, v);
-            }
-            processInPlace (*plugin, audio, fixedBlocks (128));
-            if (! analyse (audio).clean())
-                clean = false;
-            ++blocks;
-        }
-    });
+    BackgroundAudio audio (*plugin, 128, 200, seed + 1);
 
     std::thread stateThread ([&] {
         for (int round = 0; round < 30; ++round)
@@ -164,10 +145,9 @@ TEST_F (ValidationState, StateLoadedFromAnotherThreadWhileAudioRuns)
         }
     });
     stateThread.join();
-    running = false;
-    audioThread.join();
+    audio.stop();
 
-    EXPECT_TRUE (clean.load()) << "non-finite or subnormal output while states were loaded";
+    EXPECT_TRUE (audio.outputWasClean()) << "non-finite or subnormal output while states were loaded";
     const auto last = rawGetChunk (effect(), false);
     EXPECT_TRUE (last == chunkB) << compareBytes (chunkB, last);
 }
