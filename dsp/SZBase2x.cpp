@@ -1,16 +1,11 @@
 #include "SZBase2x.h"
 
+#include "RampLength.h"
+
 void SZBase2x::setSampleRate (float rate)
 {
     sampleRate = rate;
-    if (rate < 34050.0f)
-        rampLength = 1024;
-    else if (rate < 68000.0f)
-        rampLength = 2048;
-    else if (rate < 136000.0f)
-        rampLength = 4096;
-    else
-        rampLength = 8192;
+    rampLength = rampLengthForRate (rate);
     rampLengthReal = (double) rampLength;
 }
 

@@ -1,5 +1,7 @@
 #include "SmoothVolume.h"
 
+#include "RampLength.h"
+
 SmoothVolume::SmoothVolume()
 {
     init();
@@ -8,14 +10,7 @@ SmoothVolume::SmoothVolume()
 void SmoothVolume::setSampleRate (float rate)
 {
     sampleRate = rate;
-    if (rate < 34050.0f)
-        rampLength = 1024;
-    else if (rate < 68000.0f)
-        rampLength = 2048;
-    else if (rate < 136000.0f)
-        rampLength = 4096;
-    else
-        rampLength = 8192;
+    rampLength = rampLengthForRate (rate);
     rampLengthReal = (double) rampLength;
 }
 

@@ -1,5 +1,7 @@
 #include "SmoothVolumeFx.h"
 
+#include "RampLength.h"
+
 SmoothVolumeFx::SmoothVolumeFx()
 {
     init();
@@ -8,14 +10,7 @@ SmoothVolumeFx::SmoothVolumeFx()
 void SmoothVolumeFx::setSampleRate (float rate)
 {
     sampleRate = rate;
-    if (rate < 34050.0f)
-        rampLength = 1024;
-    else if (rate < 68000.0f)
-        rampLength = 2048;
-    else if (rate < 136000.0f)
-        rampLength = 4096;
-    else
-        rampLength = 8192;
+    rampLength = rampLengthForRate (rate);
 }
 
 void SmoothVolumeFx::reset()
