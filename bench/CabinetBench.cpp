@@ -1,8 +1,6 @@
-// The cabinet, stereo, beside references loaded with the very response it convolves with (same
-// length): JUCE's zero-latency convolution and, where installed, an independent open-source
-// convolver plug-in. Then the block time at each position of the late engine's cycle.
+// The cabinet, stereo, beside JUCE's zero-latency convolution loaded with the very response it
+// convolves with (same length). Then the block time at each position of the late engine's cycle.
 #include "BenchSupport.h"
-#include "LspConvolver.h"
 #include "QuorleCabinet.h"
 
 #include <benchmark/benchmark.h>
@@ -30,21 +28,24 @@ struct PreparedCabinet
     }
 };
 
-// What the cabinet convolves with at this rate: its answer to a unit impulse (zero latency), up
-// to its last non-zero sample.
+// How many taps the cabinet convolves with: the head, the early engine's 7 partitions of the
+// head's length and the late engine's 7 of 8 times that.
+int convolutionLength (double rate)
+{
+    const int head = rate < 68000.0 ? 64 : 128;
+    return head + 7 * head + 7 * 8 * head;
+}
+
+// What the cabinet convolves with at this rate: its answer to a unit impulse (zero latency).
 juce::AudioBuffer<float> measuredResponse (double rate)
 {
     PreparedCabinet probe (rate, 512);
-    const int length = 2 * QuorleCabinet::responseLength;
+    const int length = convolutionLength (rate);
     juce::AudioBuffer<float> response (1, length);
     response.clear();
     response.setSample (0, 0, 1.0f);
     for (int start = 0; start < length; start += 512)
         probe.cabinet.processMonoBlock (response.getWritePointer (0, start), std::min (512, length - start));
-    int last = length;
-    while (last > 1 && response.getSample (0, last - 1) == 0.0f)
-        --last;
-    response.setSize (1, last, true);
     return response;
 }
 
@@ -102,11 +103,10 @@ static void BM_CabinetStereo (benchmark::State& state)
         state.SkipWithError ("JUCE's convolution did not install the response");
         return;
     }
-    auto lsp = LspConvolver::load (response, rate, blockSize);
 
     const auto input = noise (2, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
-    double oursNs = 0.0, juceNs = 0.0, lspNs = 0.0;
+    double oursNs = 0.0, juceNs = 0.0;
     for (auto _ : state)
     {
         buffer.makeCopyOf (input, true);
@@ -121,20 +121,11 @@ static void BM_CabinetStereo (benchmark::State& state)
             juceConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
         });
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
-
-        if (lsp != nullptr)
-        {
-            buffer.makeCopyOf (input, true);
-            lspNs += timeNanoseconds ([&] { lsp->process (buffer); });
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        }
     }
     const double samples = (double) state.iterations() * blockSize;
     state.counters["taps"] = response.getNumSamples();
     state.counters["ours_ns_per_sample"] = oursNs / samples;
     state.counters["ours_to_juce"] = oursNs / juceNs;
-    if (lsp != nullptr)
-        state.counters["ours_to_lsp"] = oursNs / lspNs;
 }
 BENCHMARK (BM_CabinetStereo)->ArgsProduct ({ { 44100, 48000, 96000, 192000 }, { 64, 256 } })->ArgNames ({ "rate", "block" });
 
