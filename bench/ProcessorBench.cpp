@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 // The whole processor as a host runs it: 48 kHz stereo, 256-sample blocks, the "4 x 12" cabinet,
-// at 1x and 8x. realtime_x is seconds of audio per second of processing on one core.
+// at 1x and 8x. realtime_x is seconds of audio per second of processor time.
 static void BM_ProcessBlockStereo48k (benchmark::State& state)
 {
     juce::MessageManager::getInstance();
@@ -39,4 +39,4 @@ static void BM_ProcessBlockStereo48k (benchmark::State& state)
     state.SetItemsProcessed (state.iterations() * blockSize);
     state.counters["realtime_x"] = benchmark::Counter ((double) state.iterations() * blockSize / rate, benchmark::Counter::kIsRate);
 }
-BENCHMARK (BM_ProcessBlockStereo48k)->Arg (0)->Arg (3)->ArgName ("factorIndex")->UseRealTime();
+BENCHMARK (BM_ProcessBlockStereo48k)->Arg (0)->Arg (3)->ArgName ("factorIndex");
