@@ -23,7 +23,8 @@ const float* HeadConvolution::process (const float* taps, int numTaps, float* hi
             for (int i = 0; i < lanes; ++i)
                 sum[i] += tap * from[i];
         }
-        std::copy_n (sum, std::min (lanes, n - start), output.data() + start);
+        const int count = n - start < lanes ? n - start : lanes;
+        std::copy_n (sum, count, output.data() + start);
     }
     return output.data();
 }
