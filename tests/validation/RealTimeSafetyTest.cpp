@@ -219,6 +219,52 @@ TEST_F (ValidationRealTime, OversamplingChangeTakesOnlyTheCallbackLock)
     EXPECT_GT (end.peak, 1.0e-3f) << "no sound after the oversampling changes: the chain was not rebuilt";
 }
 
+TEST_F (ValidationRealTime, ParameterChangesOnTheAudioThreadTakeNoLockAndAllocateNothing)
+{
+    // VST2 hosts often automate on the audio thread, between or around processReplacing calls.
+    // JUCE's own notification locks the listener lists of the parameter and the processor; a
+    // volume change does nothing else, so the callers it locks from are JUCE's and are allowed.
+    prepareOrFail (*plugin, 2, 48000.0, 256);
+    findCallbackLock();
+    std::set<const void*> notificationCallers;
+    const auto calibration = rt::runProbed ([&] { rawSetParameter (effect(), 2, 0.3f); });
+    for (int i = 0; i < std::min (calibration.locks, rt::CallRecord::maxLocks); ++i)
+        notificationCallers.insert (calibration.lockRecords[i].caller);
+    ASSERT_EQ (calibration.allocations + calibration.releases + calibration.blockingCalls, 0);
+
+    struct Change
+    {
+        const char* what;
+        int index;
+        float value;
+    };
+    const Change changes[] = {
+        { "cabinet 1 x 12", 4, 0.0f },      { "cabinet Bass", 4, 2.0f / 3.0f }, { "cabinet Off", 4, 1.0f },
+        { "cabinet 4 x 12", 4, 1.0f / 3.0f }, { "oversampling 8x", 5, 1.0f },    { "oversampling 2x", 5, 1.0f / 3.0f },
+        { "switched off", 0, 0.0f },        { "switched on", 0, 1.0f },         { "boost", 1, 1.0f },
+        { "attenuation", 3, 0.4f },
+    };
+    auto audio = makeGuitarSignal (2, 48000.0, 0.1);
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.what);
+        rt::start();
+        const auto record = rt::runProbed ([&] { rawSetParameter (effect(), change.index, change.value); });
+        auto blocks = audio;
+        processInPlace (*plugin, blocks, fixedBlocks (256)); // takes the change over
+        const auto recording = rt::stop();
+
+        EXPECT_EQ (record.allocations, 0);
+        EXPECT_EQ (record.releases, 0);
+        EXPECT_EQ (record.blockingCalls, 0);
+        for (int i = 0; i < std::min (record.locks, rt::CallRecord::maxLocks); ++i)
+            EXPECT_EQ (notificationCallers.count (record.lockRecords[i].caller), 1u)
+                << "a lock taken from " << rt::moduleOf (record.lockRecords[i].caller);
+        expectRealTimeSafe (recording, never);
+    }
+}
+
 TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
 {
     // The growth path: a block longer than every block since the last preparation (and than the
