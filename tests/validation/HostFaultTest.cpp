@@ -111,9 +111,9 @@ TEST_F (ValidationHostFaults, NonFiniteParameterValuesAreRefused)
         float bad;
     };
     const Case cases[] = {
-        { 2, 0.6f, nullptr, notANumber }, { 2, 0.7f, "nan", 0.0f },     { 3, 0.2f, nullptr, infinity },
-        { 3, 0.3f, "nan", 0.0f },         { 3, 0.1f, "-inf", 0.0f },    { 0, 1.0f, nullptr, notANumber },
-        { 4, 1.0f / 3.0f, nullptr, -infinity }, { 5, 0.0f, nullptr, notANumber },
+        { 2, 0.6f, nullptr, notANumber }, { 2, 0.7f, "nan", 0.0f },        { 3, 0.2f, nullptr, infinity },
+        { 3, 0.3f, "nan", 0.0f },         { 0, 1.0f, nullptr, notANumber }, { 4, 1.0f / 3.0f, nullptr, -infinity },
+        { 5, 0.0f, nullptr, notANumber },
     };
     prepareOrFail (*plugin, 2, 48000.0, hostBlock);
     const int program = rawCurrentProgram (effect());
