@@ -33,6 +33,15 @@ float gainOfType (int type)
     }
 }
 
+// The prepared response a type plays: its own for the three built-in types, the last one for
+// any other type except "Off", which plays none (-1).
+int responseOfType (int type)
+{
+    if (type == QuorleCabinet::offType)
+        return -1;
+    return type >= 0 && type < QuorleCabinet::offType ? type : QuorleCabinet::numResponses - 1;
+}
+
 std::unique_ptr<float[]> zeroedArray (int count)
 {
     return std::make_unique<float[]> ((size_t) count);
@@ -163,7 +172,7 @@ void QuorleCabinet::setParameter (int index, float value)
     else
     {
         // 3x rounded half up: a choice index / 3 comes back as that index.
-        const float t = 3.0f * std::clamp (value, 0.0f, 1.0f);
+        const float t = 3.0f * value;
         const int k = (int) std::floor (t);
         cabinetType.store (t - (float) k >= 0.5f ? k + 1 : k, std::memory_order_relaxed);
     }
@@ -310,27 +319,28 @@ void QuorleCabinet::loadImpulseResponse()
     const std::lock_guard<std::mutex> guard (parameterLock);
     withdrawResponse();
 
-    for (int type = 0; type < numResponses; ++type)
+    for (int response = 0; response < numResponses; ++response)
     {
+        const int type = response < offType ? response : offType + 1;
         copyBuiltInResponse (type);
         copyImpulseResponse (gainedResponse.get(), 0.0f, false, rawResponse.data(), gainOfType (type));
         resampleImpulseResponse();
 
-        const float* response = resampledResponse.get();
-        std::copy_n (response, highHeadLength, preparedHeads.get() + type * highHeadLength);
+        const float* w = resampledResponse.get();
+        std::copy_n (w, highHeadLength, preparedHeads.get() + response * highHeadLength);
         if (lowRate)
         {
-            lowEarlyEngine->loadImpulseLeft (response, lowHeadLength, type);
-            lowEarlyEngine->loadImpulseRight (response, lowHeadLength, type);
-            lowLateEngine->loadImpulseLeft (response, 512, type);
-            lowLateEngine->loadImpulseRight (response, 512, type);
+            lowEarlyEngine->loadImpulseLeft (w, lowHeadLength, response);
+            lowEarlyEngine->loadImpulseRight (w, lowHeadLength, response);
+            lowLateEngine->loadImpulseLeft (w, 512, response);
+            lowLateEngine->loadImpulseRight (w, 512, response);
         }
         else
         {
-            highEarlyEngine->loadImpulseLeft (response, highHeadLength, type);
-            highEarlyEngine->loadImpulseRight (response, highHeadLength, type);
-            highLateEngine->loadImpulseLeft (response, 1024, type);
-            highLateEngine->loadImpulseRight (response, 1024, type);
+            highEarlyEngine->loadImpulseLeft (w, highHeadLength, response);
+            highEarlyEngine->loadImpulseRight (w, highHeadLength, response);
+            highLateEngine->loadImpulseLeft (w, 1024, response);
+            highLateEngine->loadImpulseRight (w, 1024, response);
         }
     }
 
@@ -410,18 +420,18 @@ void QuorleCabinet::resampleImpulseResponse()
         output[i] *= 0.5f;
 }
 
-void QuorleCabinet::swapImpulseResponse (int type)
+void QuorleCabinet::swapImpulseResponse (int response)
 {
-    std::copy_n (preparedHeads.get() + type * highHeadLength, highHeadLength, headTaps.get());
+    std::copy_n (preparedHeads.get() + response * highHeadLength, highHeadLength, headTaps.get());
     if (lowRate)
     {
-        lowEarlyEngine->activateImpulse (type);
-        lowLateEngine->activateImpulse (type);
+        lowEarlyEngine->activateImpulse (response);
+        lowLateEngine->activateImpulse (response);
     }
     else
     {
-        highEarlyEngine->activateImpulse (type);
-        highLateEngine->activateImpulse (type);
+        highEarlyEngine->activateImpulse (response);
+        highLateEngine->activateImpulse (response);
     }
 }
 
@@ -429,17 +439,17 @@ void QuorleCabinet::swapImpulseResponse (int type)
 // hold another one or one from an earlier load. "Off" keeps what they hold.
 void QuorleCabinet::takeOverReadyResponse()
 {
-    const int type = cabinetType.load (std::memory_order_relaxed);
-    if (type < 0 || type >= numResponses || ! responseReady.load (std::memory_order_acquire))
+    const int response = responseOfType (cabinetType.load (std::memory_order_relaxed));
+    if (response < 0 || ! responseReady.load (std::memory_order_acquire))
         return;
-    if (type == takenType && loadGeneration.load (std::memory_order_relaxed) == takenGeneration)
+    if (response == takenResponse && loadGeneration.load (std::memory_order_relaxed) == takenGeneration)
         return;
 
     takeOverRunning.store (true, std::memory_order_seq_cst);
     if (responseReady.load (std::memory_order_seq_cst))
     {
-        swapImpulseResponse (type);
-        takenType = type;
+        swapImpulseResponse (response);
+        takenResponse = response;
         takenGeneration = loadGeneration.load (std::memory_order_relaxed);
     }
     takeOverRunning.store (false, std::memory_order_release);

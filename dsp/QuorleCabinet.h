@@ -28,7 +28,8 @@ class QuorleCabinet : public ModuleModel
 public:
     static constexpr int responseLength = 8192;
     static constexpr int offType = 3;
-    static constexpr int numResponses = 3; // the types before "Off"
+    // Prepared responses: the three built-in types, and the one any other type number gets.
+    static constexpr int numResponses = 4;
 
     QuorleCabinet();
     ~QuorleCabinet() override;
@@ -65,7 +66,7 @@ private:
     void loadImpulseResponse();
     void copyImpulseResponse (float* destination, float delayMs, bool invert, const float* source, float gain);
     void resampleImpulseResponse();
-    void swapImpulseResponse (int type);
+    void swapImpulseResponse (int response);
     void convolveMono (float* samples, int numSamples);
     void convolveStereo (float* left, float* right, int numSamples);
 
@@ -86,11 +87,11 @@ private:
     std::unique_ptr<float[]> resampledResponse;
     std::unique_ptr<float[]> gainedResponse;
     std::unique_ptr<float[]> headTaps;
-    std::unique_ptr<float[]> preparedHeads; // the head taps of each type, one after the other
+    std::unique_ptr<float[]> preparedHeads; // the head taps of each prepared response in turn
     std::atomic<bool> responseReady { false };
     std::atomic<bool> responsesPrepared { false };
     std::atomic<int> loadGeneration { 0 };
-    int takenType = -1, takenGeneration = -1; // audio thread: what the head and engines hold
+    int takenResponse = -1, takenGeneration = -1; // audio thread: what the head and engines hold
     std::unique_ptr<PartitionedConvolver> lowEarlyEngine, lowLateEngine;
     std::unique_ptr<PartitionedConvolver> highEarlyEngine, highLateEngine;
     int historyIndex = 0;
