@@ -2,8 +2,8 @@
 // plug-in's processReplacing, apart from what the design allows:
 //   - the processor's callback lock, which JUCE's VST2 client takes around every processBlock
 //     (and which program changes, preset loads and state loads take through suspendProcessing);
-//   - the modules' growth path: a block longer than any block since the last preparation makes
-//     the modules enlarge their buffers on the audio thread (free and allocate) in that block.
+//   - a block longer than the size the host announced is processed in pieces of at most that
+//     size, each a processBlock of its own under the callback lock, so the lock once per piece.
 // Everything else the probe sees fails the check, with the call stack of the first events.
 //
 // What JUCE 7.0.5's layers do around the plug-in (read in its sources and seen with this probe):
@@ -60,8 +60,9 @@ struct ValidationRealTime : ValidationTest
         ASSERT_FALSE (callbackLockCandidates.empty()) << "a program change took no lock in the plug-in";
     }
 
-    // Checks every recorded callback; growth(i) tells whether callback i may allocate.
-    void expectRealTimeSafe (const rt::Recording& recording, const std::function<bool (int)>& growth)
+    // Checks every recorded callback; growth(i) tells whether callback i may allocate. With a
+    // piece length, a callback may take the callback lock once for every piece of its block.
+    void expectRealTimeSafe (const rt::Recording& recording, const std::function<bool (int)>& growth, int piece = 0)
     {
         ASSERT_FALSE (recording.calls.empty()) << "no audio callback was recorded";
         ASSERT_EQ (recording.droppedCalls, 0);
@@ -77,11 +78,12 @@ struct ValidationRealTime : ValidationTest
                 issue << call.allocations << " allocations and " << call.releases << " releases; ";
             if (call.blockingCalls > 0)
                 issue << call.blockingCalls << " blocking calls; ";
-            if (call.locks != 1)
-                issue << call.locks << " locks instead of the callback lock alone; ";
-            else
+            const int allowedLocks = piece > 0 ? (call.numSamples + piece - 1) / piece : 1;
+            if (call.locks != allowedLocks)
+                issue << call.locks << " locks instead of the callback lock " << allowedLocks << " time(s); ";
+            for (int k = 0; k < std::min (call.locks, rt::CallRecord::maxLocks); ++k)
             {
-                const auto& lock = call.lockRecords[0];
+                const auto& lock = call.lockRecords[k];
                 if (callbackLock == nullptr)
                     callbackLock = lock.object;
                 if (lock.object != callbackLock || callbackLockCandidates.count (lock.object) == 0)
@@ -265,10 +267,10 @@ TEST_F (ValidationRealTime, ParameterChangesOnTheAudioThreadTakeNoLockAndAllocat
     }
 }
 
-TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
+TEST_F (ValidationRealTime, BlocksLongerThanAnnouncedArePiecedWithoutAllocating)
 {
-    // The growth path: a block longer than every block since the last preparation (and than the
-    // prepared size, which the host raises to at least 16) may enlarge the modules' buffers.
+    // A block longer than the announced size (the prepared size, which the host raises to at
+    // least 16) is processed in pieces of that size: nothing has to grow on the audio thread.
     struct Segment
     {
         int prepared;
@@ -286,15 +288,9 @@ TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
         prepareOrFail (*plugin, 2, 48000.0, segment.prepared);
         findCallbackLock();
 
-        std::vector<bool> mayGrow;
-        int largest = std::max (16, segment.prepared);
         int total = 0;
         for (int n : segment.blocks)
-        {
-            mayGrow.push_back (n > largest);
-            largest = std::max (largest, n);
             total += n;
-        }
 
         auto audio = makeGuitarSignal (2, 48000.0, (double) total / 48000.0);
         ASSERT_EQ (audio.getNumSamples(), total);
@@ -302,7 +298,7 @@ TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
         processInPlace (*plugin, audio, BlockPattern { "segment", segment.blocks });
         const auto recording = rt::stop();
         ASSERT_EQ (recording.calls.size(), segment.blocks.size());
-        expectRealTimeSafe (recording, [&] (int call) { return mayGrow[(size_t) call]; });
+        expectRealTimeSafe (recording, never, std::max (16, segment.prepared));
         EXPECT_TRUE (analyse (audio).clean());
     }
 }
