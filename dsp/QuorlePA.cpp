@@ -362,24 +362,26 @@ void QuorlePA::timerCallback()
     if (! fadedOut && ! pendingWarmUp)
         return;
 
-    const ExclusiveAccess::ScopedTry access (chainAccess);
-    if (! access.isHeld())
-        return; // the audio thread is in a block; try again at the next tick
+    {
+        const ExclusiveAccess::ScopedTry access (chainAccess);
+        if (! access.isHeld())
+            return; // the audio thread is in a block; try again at the next tick
 
-    if (fadedOut)
-    {
-        fadedOut = false;
-        pendingWarmUp = false;
-        reinitialise();
-    }
-    else if (pendingWarmUp)
-    {
-        pendingWarmUp = false;
-        // A factor asked for while the module faded into bypass has not been applied yet.
-        if (currentOversampling >= 0 && currentOversampling != appliedOversampling)
+        if (fadedOut)
+        {
+            fadedOut = false;
+            pendingWarmUp = false;
             reinitialise();
-        else
-            warmUp();
+        }
+        else if (pendingWarmUp)
+        {
+            pendingWarmUp = false;
+            // A factor asked for while the module faded into bypass has not been applied yet.
+            if (currentOversampling >= 0 && currentOversampling != appliedOversampling)
+                reinitialise();
+            else
+                warmUp();
+        }
     }
 }
 
