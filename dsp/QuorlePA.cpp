@@ -1,5 +1,6 @@
 #include "QuorlePA.h"
 
+#include "SwitchThreshold.h"
 #include "tube/TubeCurves.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace
 constexpr int numPAParameters = 5;
 const char* const paParameterNames[numPAParameters] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
 constexpr int timerHz = 10;
+constexpr float warmUpRateLimit = 384000.0f; // above it the warm-up is as long as at this rate
 
 // 3x to the nearest integer, ties to even: the float product widened to double and rounded
 // through the 1.5 x 2^52 trick, whose low 32 bits hold the integer.
@@ -51,6 +53,10 @@ QuorlePA::QuorlePA()
     warmedUp = false;
     clear();
     init();
+
+    // The timer runs for the module's life: requests, which may come on the audio thread, only
+    // post flags for it, and starting a timer there would take a lock.
+    startTimerHz (timerHz);
 }
 
 QuorlePA::~QuorlePA()
@@ -105,10 +111,7 @@ void QuorlePA::flush()
         clearUnlocked();
     }
     if (hasProcessed)
-    {
         pendingWarmUp = true;
-        startTimerHz (timerHz);
-    }
 }
 
 //==============================================================================
@@ -121,7 +124,7 @@ void QuorlePA::setParameter (int index, float x)
     switch (index)
     {
         case 0:
-            on = x > 0.5f;
+            on = isSwitchedOn (x);
             break;
         case 1:
         {
@@ -151,10 +154,6 @@ void QuorlePA::updateParameter (int index)
     {
         case 0:
             bypassRequested = true;
-            // Switching off ends in a warm-up on the message thread; start its timer here so
-            // that the audio thread never has to.
-            if (! on)
-                startTimerHz (timerHz);
             break;
         case 1:
         case 2:
@@ -306,7 +305,6 @@ void QuorlePA::beginOversamplingChange()
     fadedOut = false;
     currentOversampling = requestedOversampling.load();
     oversamplingRequested = true;
-    startTimerHz (timerHz);
 }
 
 void QuorlePA::rebuildChain()
@@ -337,7 +335,9 @@ void QuorlePA::reinitialise()
 void QuorlePA::warmUp()
 {
     warmedUp = false;
-    const int n = (int) (sampleRate * 0.35f);
+    // 0.35 s of silence, but never more steps than at the highest usual rate, so that preparing
+    // at an absurd rate does not take seconds.
+    const int n = (int) (std::min (sampleRate, warmUpRateLimit) * 0.35f);
     for (int i = 0; i < n; ++i)
     {
         double left = 0.0, right = 0.0;
@@ -346,8 +346,20 @@ void QuorlePA::warmUp()
     warmedUp = true;
 }
 
+bool QuorlePA::isChangePending() const noexcept
+{
+    const auto s = state.load();
+    return fadedOut || pendingWarmUp || bypassRequested || oversamplingRequested
+           || s == CrossfadeState::FadingOutToSilence || s == CrossfadeState::Silent || s == CrossfadeState::FadingOut;
+}
+
 void QuorlePA::timerCallback()
 {
+    // Most ticks find nothing to do; they leave the chain alone, so that the audio thread
+    // always gets it.
+    if (! fadedOut && ! pendingWarmUp)
+        return;
+
     {
         const ExclusiveAccess::ScopedTry access (chainAccess);
         if (! access.isHeld())
@@ -368,21 +380,6 @@ void QuorlePA::timerCallback()
             else
                 warmUp();
         }
-    }
-
-    auto workPending = [this]
-    {
-        const auto s = state.load();
-        return fadedOut || pendingWarmUp || bypassRequested || oversamplingRequested
-            || s == CrossfadeState::FadingOutToSilence || s == CrossfadeState::Silent || s == CrossfadeState::FadingOut;
-    };
-
-    if (! workPending())
-    {
-        stopTimer();
-        // A request may have arrived between the check and the stop; its own start was undone.
-        if (workPending())
-            startTimerHz (timerHz);
     }
 }
 
