@@ -1,5 +1,6 @@
 #include "QuorlePowerAmpAudioProcessorEditor.h"
 
+#include "HolderWindow.h"
 #include "SharedConstants.h"
 #include "VarnexImages.h"
 
@@ -236,6 +237,8 @@ void QuorlePowerAmpAudioProcessorEditor::resized()
     // A new size closes an open About page or menu, which would sit at the old scale.
     if (auto* modal = juce::Component::getCurrentlyModalComponent (0))
         modal->exitModalState (0);
+
+    HolderWindow::fitToEditor (*this);
 }
 
 void QuorlePowerAmpAudioProcessorEditor::timerCallback()
