@@ -72,6 +72,7 @@ public:
     std::unique_ptr<SettingsPanel> settingsPanel_;
 
 private:
+    juce::Rectangle<int> openingSize() const;
     void createAmplifierControls();
     void createPanels();
     void placeAmplifierControls();

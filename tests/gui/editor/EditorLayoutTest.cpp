@@ -48,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P (
                        OpeningCase { "DefaultAtScale2", 2.0f, 0, 0, 1300, 1060 },
                        OpeningCase { "StoredLargeDefault", 1.0f, 1300, 1060, 1300, 1060 },
                        OpeningCase { "ScaleBelowHalfIgnored", 0.3f, 0, 0, 650, 530 },
-                       // The limits re-apply the design ratio: 919 / (650 / 530) is 749.3.
-                       OpeningCase { "ScaleBelowHalfUsesStoredDefault", 0.3f, 919, 750, 919, 749 },
+                       // Off the design ratio (749.3), inside the limits: opens exactly.
+                       OpeningCase { "ScaleBelowHalfUsesStoredDefault", 0.3f, 919, 750, 919, 750 },
+                       // Left at another size in this instance: reopens there, not at the default times the scale.
+                       OpeningCase { "LeftAtSmallWithLargeDefault", 460.0f / 650.0f, 919, 750, 460, 375 },
                        OpeningCase { "NotANumberIgnored", std::numeric_limits<float>::quiet_NaN(), 0, 0, 650, 530 },
                        OpeningCase { "TooSmallPulledUp", 0.6f, 0, 0, 460, 375 },
                        OpeningCase { "TooLargePulledDown", 3.0f, 0, 0, 1300, 1060 }),
@@ -103,6 +105,24 @@ TEST_F (EditorLayout, ReopensAtTheSizeItWasLeftAt)
 
     auto& e = openEditor();
     EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1300, 1060));
+}
+
+// The VST2 client creates the editor once to answer the host's size query and again to open it;
+// each creation stores its scale, which the next one must not compound.
+TEST_F (EditorLayout, StoredDefaultSizeOpensExactlyHoweverOftenTheEditorIsCreated)
+{
+    for (const auto size : { juce::Point<int> { 460, 375 }, juce::Point<int> { 650, 530 }, juce::Point<int> { 919, 750 },
+                             juce::Point<int> { 1300, 1060 } })
+    {
+        writeDefaultSize (size.x, size.y);
+        processor = std::make_unique<QuorlePowerAmpAudioProcessor>(); // a new instance
+        for (int creation = 0; creation < 3; ++creation)
+        {
+            auto& e = openEditor();
+            EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (size.x, size.y)) << size.toString() << " creation " << creation;
+            closeEditor();
+        }
+    }
 }
 
 TEST_F (EditorLayout, ControlsSitOnTheirArtwork)

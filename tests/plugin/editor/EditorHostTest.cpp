@@ -559,3 +559,35 @@ TEST_F (HostedEditor, CornerAndHostResizesUnderLoadLeaveAllAgreedAndPainted)
     EXPECT_TRUE (waitUntilAllAgreeOn ({ 460, 375 })) << describeSizes();
     EXPECT_EQ (blackPixelsBelowTopBar (screenshot()), 0);
 }
+
+// "Set current as default" stores the window size for new instances; the VST2 client creates the
+// editor twice on opening (size query, then open), and each creation stores its scale.
+TEST_F (HostedEditor, StoredDefaultSizeOpensExactlyInANewInstance)
+{
+    const auto settingsFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                                  .getChildFile ("Varnex/Settings/QuorlePowerAmp.setting");
+    for (const auto size : { juce::Point<int> { 460, 375 }, juce::Point<int> { 650, 530 }, juce::Point<int> { 919, 750 },
+                             juce::Point<int> { 1300, 1060 } })
+    {
+        SCOPED_TRACE (size.toString());
+        juce::XmlElement root ("varnexPluginProperty");
+        auto* sizes = root.createNewChildElement ("PluginProperties");
+        sizes->setAttribute ("defaultWidth", size.x);
+        sizes->setAttribute ("defaultHeight", size.y);
+        root.createNewChildElement ("PresetProperties")->setAttribute ("v100Copied", "true");
+        settingsFile.getParentDirectory().createDirectory();
+        ASSERT_TRUE (root.writeTo (settingsFile));
+
+        window.reset();
+        load();
+        for (int opening = 0; opening < 2; ++opening)
+        {
+            openEditor();
+            EXPECT_TRUE (waitUntilAllAgreeOn (size)) << "opening " << opening << ": " << describeSizes();
+            EXPECT_EQ (blackPixelsBelowTopBar (screenshot()), 0) << "opening " << opening;
+            window.reset();
+            qpahost::pumpMessages (50);
+        }
+    }
+    settingsFile.deleteFile();
+}
