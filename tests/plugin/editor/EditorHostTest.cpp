@@ -281,7 +281,7 @@ struct HostedEditor : ::testing::Test
         const juce::Point<int> item (sizeMenu.bounds.getX() + 20,
                                      sizeMenu.bounds.getY() + sizeMenu.separators[0] * (2 * sizeIndex + 1) / 8);
         XScreen::moveTo ({ sizeMenu.bounds.getX() + 10, sizeItem.y });
-        qpahost::pumpMessages (100);
+        qpahost::pumpMessages (300);
         heldClick (item);
     }
 
@@ -590,4 +590,47 @@ TEST_F (HostedEditor, StoredDefaultSizeOpensExactlyInANewInstance)
         }
     }
     settingsFile.deleteFile();
+}
+
+// The overwrite question belongs to the 22 px menu button near the screen's corner; JUCE alone
+// put it partly off the screen.
+TEST_F (HostedEditor, OverwriteQuestionIsCentredOnTheEditorAndOnTheScreen)
+{
+    openEditor();
+    for (const auto size : { juce::Point<int> { 650, 530 }, juce::Point<int> { 1300, 1060 } })
+    {
+        SCOPED_TRACE (size.toString());
+        resizeTo (size.x, size.y);
+        const auto before = XScreen::topLevelWindows();
+        XScreen::click (onScreen (presetMenuButton));
+        const auto menu = waitForMenu (before, 4);
+        ASSERT_FALSE (menu.bounds.isEmpty()) << "the menu did not open";
+        // "Save Preset", the first of the two items above the first separator. A menu takes no
+        // release in its first quarter second, which belongs to the click that opened it.
+        qpahost::pumpMessages (300);
+        heldClick ({ menu.bounds.getCentreX(), menu.bounds.getY() + menu.separators[0] / 4 });
+
+        auto withMenu = before;
+        withMenu.push_back (menu.bounds);
+        juce::Rectangle<int> box;
+        for (int i = 0; i < 60 && box.isEmpty(); ++i)
+        {
+            qpahost::pumpMessages (50);
+            box = newWindow (withMenu);
+        }
+        qpahost::pumpMessages (300);
+        box = newWindow (withMenu);
+        ASSERT_FALSE (box.isEmpty()) << "no question";
+        keep (XScreen::capture (box), "overwrite-question-" + juce::String (size.x));
+        const juce::Rectangle<int> screen (0, 0, 1600, 1200);
+        EXPECT_TRUE (screen.contains (box)) << box.toString();
+        EXPECT_LE (box.getCentre().getDistanceFrom (window->getScreenBounds().getCentre()), 2) << box.toString();
+
+        XScreen::moveTo (box.getCentre());
+        qpahost::pumpMessages (100);
+        XScreen::pressEscape();
+        for (int i = 0; i < 40 && ! newWindow (withMenu).isEmpty(); ++i)
+            qpahost::pumpMessages (50);
+        EXPECT_TRUE (newWindow (withMenu).isEmpty()) << "the question closed";
+    }
 }
