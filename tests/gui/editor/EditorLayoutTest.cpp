@@ -190,3 +190,55 @@ TEST_F (EditorLayout, ShowsTheArtworkPixelForPixelAtScale2)
         }
     EXPECT_EQ (differing, 0);
 }
+
+// Shown smaller than its pixels, every screen pixel of the front is the average of the artwork
+// it covers: the renderer's own resampling read a few artwork pixels per screen pixel, and the
+// grille cloth's weave aliased into moiré, worst at the smallest size (about 1.0 there).
+TEST_F (EditorLayout, ShowsTheGrilleWithoutAliasingAtSmallerSizes)
+{
+    const auto background = juce::ImageCache::getFromMemory (VarnexImages::background_png, VarnexImages::background_pngSize);
+    const juce::Rectangle<int> grille { 90, 100, 1120, 280 }; // inside the piping, in artwork pixels
+
+    for (const int width : { 460 })
+    {
+        SCOPED_TRACE (width);
+        auto& e = openEditor();
+        e.setSize (width, juce::roundToInt (width / 1.2264150381088257));
+        const auto image = GuiTest::snapshot (e);
+        const double step = 1300.0 / width; // artwork pixels per screen pixel
+
+        // Moiré is a false pattern larger than a pixel: compare blocks of 4 x 4 screen pixels with
+        // the plain average of the artwork pixels whose centres lie under them.
+        constexpr int block = 4;
+        const auto shown = (grille.toDouble() / step).getSmallestIntegerContainer().reduced (1);
+        double error = 0.0;
+        int count = 0;
+        for (int y = shown.getY(); y + block <= shown.getBottom(); y += block)
+            for (int x = shown.getX(); x + block <= shown.getRight(); x += block)
+            {
+                double art[3] = {}, screen[3] = {};
+                int n = 0;
+                for (int sy = (int) std::ceil (y * step - 0.5); sy + 0.5 < (y + block) * step; ++sy)
+                    for (int sx = (int) std::ceil (x * step - 0.5); sx + 0.5 < (x + block) * step; ++sx, ++n)
+                    {
+                        const auto c = background.getPixelAt (sx, sy);
+                        art[0] += c.getRed();
+                        art[1] += c.getGreen();
+                        art[2] += c.getBlue();
+                    }
+                for (int py = y; py < y + block; ++py)
+                    for (int px = x; px < x + block; ++px)
+                    {
+                        const auto c = image.getPixelAt (px, py);
+                        screen[0] += c.getRed();
+                        screen[1] += c.getGreen();
+                        screen[2] += c.getBlue();
+                    }
+                for (int ch = 0; ch < 3; ++ch)
+                    error += std::abs (screen[ch] / (block * block) - art[ch] / n) / 3.0;
+                ++count;
+            }
+        EXPECT_LT (error / count, 0.6) << "mean difference per channel";
+        closeEditor();
+    }
+}
