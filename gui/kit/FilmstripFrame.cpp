@@ -2,6 +2,8 @@
 
 #include "FrameReduction.h"
 
+#include <cmath>
+
 namespace Varnex
 {
 namespace
@@ -27,18 +29,25 @@ void drawFilmstripFrame (juce::Graphics& g, const juce::Component& component, co
 
     const juce::Rectangle<int> source (0, frame * frameHeight, imageWidth, frameHeight);
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int width = juce::roundToInt ((float) component.getWidth() * scale);
-    const int height = juce::roundToInt ((float) component.getHeight() * scale);
+    // Every screen pixel the component touches, also one it covers only in part.
+    const auto pixelsFor = [scale] (int length) { return (int) std::ceil ((float) length * scale - 0.001f); };
+    const int width = pixelsFor (component.getWidth());
+    const int height = pixelsFor (component.getHeight());
 
     // Shown at its size or larger: the renderer's interpolation is right.
-    if (width >= imageWidth || height >= frameHeight || width <= 0 || height <= 0)
+    if (width >= imageWidth || height >= frameHeight || width <= 0 || height <= 0 || scale <= 0.0f)
     {
         g.drawImage (image, 0, 0, component.getWidth(), component.getHeight(), source.getX(), source.getY(),
                      source.getWidth(), source.getHeight(), false);
         return;
     }
 
-    const auto reduced = SharedReducedFrames::getInstance()->cache.get (image, source, width, height);
-    g.drawImage (reduced, 0, 0, component.getWidth(), component.getHeight(), 0, 0, width, height, false);
+    // One reduced pixel to one screen pixel; the component's clip trims what lies beyond it.
+    const double onScreenWidth = (double) component.getWidth() * scale, onScreenHeight = (double) component.getHeight() * scale;
+    const auto reduced = SharedReducedFrames::getInstance()->cache.get (image, source, width, height,
+                                                                         imageWidth / onScreenWidth, frameHeight / onScreenHeight);
+    g.drawImageTransformed (reduced, juce::AffineTransform::scale ((float) (component.getWidth() / onScreenWidth),
+                                                                   (float) (component.getHeight() / onScreenHeight)),
+                            false);
 }
 } // namespace Varnex

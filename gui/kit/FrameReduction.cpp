@@ -14,35 +14,39 @@ struct Span
     std::vector<float> weights; // of source pixels first, first + 1, ...; they sum to 1
 };
 
-std::vector<Span> spans (int sourceLength, int resultLength)
+std::vector<Span> spans (int sourceLength, int resultLength, double step)
 {
-    const double step = (double) sourceLength / (double) resultLength;
     std::vector<Span> result ((size_t) resultLength);
     for (int i = 0; i < resultLength; ++i)
     {
         const double from = i * step, to = (i + 1) * step;
         auto& span = result[(size_t) i];
-        span.first = (int) from;
+        span.first = std::min ((int) from, sourceLength - 1);
+        double total = 0.0;
         for (int s = span.first; s < sourceLength && s < to; ++s)
         {
             const double covered = std::min (to, (double) s + 1.0) - std::max (from, (double) s);
-            span.weights.push_back ((float) (covered / step));
+            span.weights.push_back ((float) covered);
+            total += covered;
         }
+        for (auto& w : span.weights)
+            w = (float) (w / total);
     }
     return result;
 }
 } // namespace
 
-juce::Image reduceByAveraging (const juce::Image& source, juce::Rectangle<int> area, int width, int height)
+juce::Image reduceByAveraging (const juce::Image& source, juce::Rectangle<int> area, int width, int height,
+                               double stepX, double stepY)
 {
     area = area.getIntersection (source.getBounds());
-    if (area.isEmpty() || width <= 0 || height <= 0)
+    if (area.isEmpty() || width <= 0 || height <= 0 || ! (stepX >= 1.0) || ! (stepY >= 1.0))
         return {};
 
     const auto argb = source.getClippedImage (area).convertedToFormat (juce::Image::ARGB);
     const juce::Image::BitmapData in (argb, juce::Image::BitmapData::readOnly);
     const int sw = area.getWidth(), sh = area.getHeight();
-    const auto across = spans (sw, width), down = spans (sh, height);
+    const auto across = spans (sw, width, stepX), down = spans (sh, height, stepY);
 
     // Across first: sh rows of width pixels, four channels each.
     std::vector<float> rows ((size_t) sh * (size_t) width * 4);
@@ -86,11 +90,13 @@ juce::Image reduceByAveraging (const juce::Image& source, juce::Rectangle<int> a
     return result;
 }
 
-juce::Image ReducedFrameCache::get (const juce::Image& source, juce::Rectangle<int> area, int width, int height)
+juce::Image ReducedFrameCache::get (const juce::Image& source, juce::Rectangle<int> area, int width, int height,
+                                    double stepX, double stepY)
 {
     ++uses;
     for (auto& e : entries)
-        if (e.source == source && e.area == area && e.width == width && e.height == height)
+        if (e.source == source && e.area == area && e.width == width && e.height == height && e.stepX == stepX
+            && e.stepY == stepY)
         {
             e.lastUse = uses;
             return e.reduced;
@@ -99,7 +105,8 @@ juce::Image ReducedFrameCache::get (const juce::Image& source, juce::Rectangle<i
     if (entries.size() >= capacity)
         entries.erase (std::min_element (entries.begin(), entries.end(),
                                          [] (const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; }));
-    entries.push_back ({ source, area, width, height, reduceByAveraging (source, area, width, height), uses });
+    entries.push_back ({ source, area, width, height, stepX, stepY,
+                         reduceByAveraging (source, area, width, height, stepX, stepY), uses });
     return entries.back().reduced;
 }
 } // namespace Varnex
