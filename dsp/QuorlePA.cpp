@@ -1,5 +1,6 @@
 #include "QuorlePA.h"
 
+#include "SwitchThreshold.h"
 #include "tube/TubeCurves.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace
 constexpr int numPAParameters = 5;
 const char* const paParameterNames[numPAParameters] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
 constexpr int timerHz = 10;
+constexpr float warmUpRateLimit = 384000.0f; // above it the warm-up is as long as at this rate
 
 // 3x to the nearest integer, ties to even: the float product widened to double and rounded
 // through the 1.5 x 2^52 trick, whose low 32 bits hold the integer.
@@ -53,6 +55,10 @@ QuorlePA::QuorlePA()
     warmedUp = false;
     clear();
     init();
+
+    // The timer runs for the module's life: requests, which may come on the audio thread, only
+    // post flags for it, and starting a timer there would take a lock.
+    startTimerHz (timerHz);
 }
 
 QuorlePA::~QuorlePA()
@@ -107,10 +113,7 @@ void QuorlePA::flush()
         clearUnlocked();
     }
     if (hasProcessed)
-    {
         pendingWarmUp = true;
-        startTimerHz (timerHz);
-    }
 }
 
 //==============================================================================
@@ -123,7 +126,7 @@ void QuorlePA::setParameter (int index, float x)
     switch (index)
     {
         case 0:
-            on = x > 0.5f;
+            on = isSwitchedOn (x);
             break;
         case 1:
         {
@@ -153,10 +156,6 @@ void QuorlePA::updateParameter (int index)
     {
         case 0:
             bypassRequested = true;
-            // Switching off ends in a warm-up on the message thread; start its timer here so
-            // that the audio thread never has to.
-            if (! on)
-                startTimerHz (timerHz);
             break;
         case 1:
         case 2:
@@ -308,7 +307,6 @@ void QuorlePA::beginOversamplingChange()
     fadedOut = false;
     currentOversampling = requestedOversampling.load();
     oversamplingRequested = true;
-    startTimerHz (timerHz);
 }
 
 void QuorlePA::rebuildChain()
@@ -339,7 +337,9 @@ void QuorlePA::reinitialise()
 void QuorlePA::warmUp()
 {
     warmedUp = false;
-    const int n = (int) (sampleRate * 0.35f);
+    // 0.35 s of silence, but never more steps than at the highest usual rate, so that preparing
+    // at an absurd rate does not take seconds.
+    const int n = (int) (std::min (sampleRate, warmUpRateLimit) * 0.35f);
     for (int i = 0; i < n; ++i)
     {
         double left = 0.0, right = 0.0;
@@ -348,8 +348,20 @@ void QuorlePA::warmUp()
     warmedUp = true;
 }
 
+bool QuorlePA::isChangePending() const noexcept
+{
+    const auto s = state.load();
+    return fadedOut || pendingWarmUp || bypassRequested || oversamplingRequested
+           || s == CrossfadeState::FadingOutToSilence || s == CrossfadeState::Silent || s == CrossfadeState::FadingOut;
+}
+
 void QuorlePA::timerCallback()
 {
+    // Most ticks find nothing to do; they leave the chain alone, so that the audio thread
+    // always gets it.
+    if (! fadedOut && ! pendingWarmUp)
+        return;
+
     {
         const ExclusiveAccess::ScopedTry access (chainAccess);
         if (! access.isHeld())
@@ -370,21 +382,6 @@ void QuorlePA::timerCallback()
             else
                 warmUp();
         }
-    }
-
-    auto workPending = [this]
-    {
-        const auto s = state.load();
-        return fadedOut || pendingWarmUp || bypassRequested || oversamplingRequested
-            || s == CrossfadeState::FadingOutToSilence || s == CrossfadeState::Silent || s == CrossfadeState::FadingOut;
-    };
-
-    if (! workPending())
-    {
-        stopTimer();
-        // A request may have arrived between the check and the stop; its own start was undone.
-        if (workPending())
-            startTimerHz (timerHz);
     }
 }
 
