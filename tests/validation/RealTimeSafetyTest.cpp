@@ -221,8 +221,9 @@ TEST_F (ValidationRealTime, OversamplingChangeTakesOnlyTheCallbackLock)
 
 TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
 {
-    // The growth path: a block longer than every block since the last preparation (and than the
-    // prepared size, which the host raises to at least 16) may enlarge the modules' buffers.
+    // The growth path: only a block longer than every block before it and every prepared size
+    // (which the host raises to at least 16), also those of earlier preparations, may enlarge the
+    // modules' buffers: buffers that are long enough are kept.
     struct Segment
     {
         int prepared;
@@ -234,6 +235,7 @@ TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
         { 1, { 1, 1, 16, 17, 17, 3 } },
     };
 
+    int largest = 0;
     for (const auto& segment : segments)
     {
         SCOPED_TRACE ("prepared for " + std::to_string (segment.prepared));
@@ -241,7 +243,7 @@ TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
         findCallbackLock();
 
         std::vector<bool> mayGrow;
-        int largest = std::max (16, segment.prepared);
+        largest = std::max (largest, std::max (16, segment.prepared));
         int total = 0;
         for (int n : segment.blocks)
         {
