@@ -12,6 +12,12 @@ constexpr int numPAParameters = 5;
 const char* const paParameterNames[numPAParameters] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
 constexpr int timerHz = 10;
 
+// Samples per fade; at least one, so that very low host rates still get a finite step.
+int fadeSamples (int length)
+{
+    return std::max (1, length);
+}
+
 // 3x to the nearest integer, ties to even: the float product widened to double and rounded
 // through the 1.5 x 2^52 trick, whose low 32 bits hold the integer.
 int roundThreeTimes (float x)
@@ -230,6 +236,7 @@ void QuorlePA::updateAllParameters()
 
     rebuildChain();
     warmUp();
+    pendingWarmUp = false; // the chain is warm now; a later warm-up would run it while it is heard
 
     currentOn = on;
     if (currentOn)
@@ -266,7 +273,7 @@ void QuorlePA::applyPendingRequests()
     const bool crossfading = now == CrossfadeState::FadingIn || now == CrossfadeState::FadingOut;
     if (! crossfading && oversamplingRequested.exchange (false))
     {
-        fadeLength = (int) ((double) sampleRate * 0.25);
+        fadeLength = fadeSamples ((int) ((double) sampleRate * 0.25));
         fadeStep = 1.0f / (float) fadeLength;
 
         if (! currentOn)
@@ -297,7 +304,7 @@ void QuorlePA::startBypassCrossfade()
     const bool nowOn = on;
     if (nowOn == currentOn)
         return;
-    fadeLength = (int) (sampleRate * 0.0045f);
+    fadeLength = fadeSamples ((int) (sampleRate * 0.0045f));
     fadeStep = 1.0f / (float) fadeLength;
     state = nowOn ? CrossfadeState::FadingIn : CrossfadeState::FadingOut;
     currentOn = nowOn;
@@ -327,7 +334,7 @@ void QuorlePA::reinitialise()
 {
     rebuildChain();
     warmUp();
-    fadeLength = (int) ((double) sampleRate * 0.25);
+    fadeLength = fadeSamples ((int) ((double) sampleRate * 0.25));
     fadeStep = 1.0f / (float) fadeLength;
     currentOn = on;
     wetGain = 0.0f;
@@ -435,11 +442,9 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
         return;
     }
 
-    if (numSamples > maxBlockSize)
-    {
-        maxBlockSize = numSamples;
+    if (numSamples > dryCapacity)
         allocateUnlocked (numSamples, true);
-    }
+    maxBlockSize = std::max (maxBlockSize, numSamples);
 
     float* dry[] = { dryLeft.get(), dryRight.get() };
     auto copyDry = [&]
@@ -471,14 +476,7 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
         case CrossfadeState::FadingOut:
             copyDry();
             processWet (channels, NumChannels, numSamples);
-            if (fadeOut (channels, NumChannels, numSamples) && state.load() == CrossfadeState::Bypassed)
-            {
-                // The chain is cleared now and warmed up by the timer, so that it is settled
-                // when the module is switched on again.
-                clearUnlocked();
-                if (hasProcessed)
-                    pendingWarmUp = true;
-            }
+            fadeOut (channels, NumChannels, numSamples);
             break;
         case CrossfadeState::FadingOutToSilence:
             zeroDry();
@@ -558,7 +556,21 @@ bool QuorlePA::fadeOut (float* const* channels, int numChannels, int numSamples)
         }
     }
     if (ended)
-        state = state.load() == CrossfadeState::FadingOutToSilence ? CrossfadeState::Silent : CrossfadeState::Bypassed;
+    {
+        if (state.load() == CrossfadeState::FadingOutToSilence)
+            state = CrossfadeState::Silent;
+        else
+        {
+            // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
+            // so that a switch-on in the meantime passes the input until the warm-up has run,
+            // then fades in. Both flags are set before the state, so that the timer, which stops
+            // once it finds nothing to do, cannot miss the warm-up.
+            clearUnlocked();
+            warmedUp = false;
+            pendingWarmUp = true;
+            state = CrossfadeState::Bypassed;
+        }
+    }
     return ended;
 }
 

@@ -138,6 +138,8 @@ struct Scenario
     Script script;
 };
 
+void PrintTo (const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
+
 struct ValidationTransitions : ValidationTest, ::testing::WithParamInterface<Scenario>
 {
     void set (int index, float value) { rawSetParameter (effect(), index, value); }
@@ -243,8 +245,9 @@ void reloadState (ValidationTransitions& t) { rawSetChunk (t.effect(), rawGetChu
 
 const std::vector<double> timerPhases { 0.0, 0.02, 0.04 };
 const Settings eightTimesNoCabinet { 0.0f, 0.483f, 0.0f, 1.0f, 1.0f };
-const Settings quietVolume { 0.0f, 0.2f, 0.0f, 1.0f / 3.0f, 0.0f };
-const Settings loudAttenuated { 0.0f, 0.483f, 0.9f, 1.0f / 3.0f, 0.0f };
+// Without the cabinet, whose response would smear a jump in gain.
+const Settings quietVolume { 0.0f, 0.2f, 0.0f, 1.0f, 0.0f };
+const Settings loudAttenuated { 0.0f, 0.483f, 0.9f, 1.0f, 0.0f };
 
 const Scenario scenarios[] = {
     { "CabinetOffAndBackStartsFromSilence", 48000.0, {}, { 0.0 }, cabinetOffAndBack },
