@@ -265,7 +265,13 @@ void QuorlePA::applyRampTargets()
 void QuorlePA::applyPendingRequests()
 {
     applyRampTargets();
-    if (bypassRequested.exchange (false))
+    // An on/off switch waits while an oversampling change runs (the fade to silence, the silence
+    // until the rebuild, the fade in from silence): its crossfade would mix the input in against
+    // that silence at once, or the rebuild would run on a chain that is heard.
+    const auto before = state.load();
+    const bool changingFactor = fadedOut || before == CrossfadeState::FadingOutToSilence
+                                || before == CrossfadeState::Silent || before == CrossfadeState::FadingInFromSilence;
+    if (! changingFactor && bypassRequested.exchange (false))
         startBypassCrossfade();
     // An oversampling change waits for a running on/off crossfade (4.5 ms) to end: taken over
     // in the middle of it, the jump to the full wet gain would click.
@@ -334,13 +340,18 @@ void QuorlePA::reinitialise()
 {
     rebuildChain();
     warmUp();
-    fadeLength = fadeSamples ((int) ((double) sampleRate * 0.25));
-    fadeStep = 1.0f / (float) fadeLength;
-    currentOn = on;
-    wetGain = 0.0f;
-    dryGain = 1.0f;
     fadedOut = false;
-    state = currentOn ? CrossfadeState::FadingInFromSilence : CrossfadeState::Bypassed;
+    // Only silence is faded in from. An output that is the input (bypassed, or switched on and
+    // waiting for this warm-up) goes on with its own crossfade. An on/off switch that arrived
+    // meanwhile is taken over afterwards.
+    if (state.load() == CrossfadeState::Silent)
+    {
+        fadeLength = fadeSamples ((int) ((double) sampleRate * 0.25));
+        fadeStep = 1.0f / (float) fadeLength;
+        wetGain = 0.0f;
+        dryGain = 1.0f;
+        state = currentOn ? CrossfadeState::FadingInFromSilence : CrossfadeState::Bypassed;
+    }
 }
 
 void QuorlePA::warmUp()

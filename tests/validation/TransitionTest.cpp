@@ -20,7 +20,6 @@ namespace
 constexpr float stepFactor = 3.0f;
 constexpr float silenceLimit = 1.0e-3f;
 constexpr double sineHz = 110.0;
-constexpr float sineLevel = 0.5f;
 
 enum Index
 {
@@ -52,8 +51,8 @@ struct Settings
 class Player
 {
 public:
-    Player (juce::AudioPluginInstance& p, double sampleRate, int blockSize)
-        : plugin (p), rate (sampleRate), block (blockSize), audio (2, blockSize)
+    Player (juce::AudioPluginInstance& p, double sampleRate, int blockSize, float sineLevel)
+        : plugin (p), rate (sampleRate), block (blockSize), level (sineLevel), audio (2, blockSize)
     {
     }
 
@@ -68,7 +67,7 @@ public:
             for (int i = 0; i < block; ++i)
             {
                 const double t = (double) (played + i) / rate;
-                const float x = inputOn ? sineLevel * (float) std::sin (2.0 * juce::MathConstants<double>::pi * sineHz * t)
+                const float x = inputOn ? level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * sineHz * t)
                                         : 0.0f;
                 if (inputOn)
                     inputStep = std::max (inputStep, std::abs (x - previousInput));
@@ -119,6 +118,7 @@ private:
     juce::AudioPluginInstance& plugin;
     double rate;
     int block;
+    float level;
     juce::AudioBuffer<float> audio;
     std::int64_t played = 0;
     float previousInput = 0.0f;
@@ -136,6 +136,7 @@ struct Scenario
     Settings settings; // applied before preparation, to programs 0 and 1
     std::vector<double> delays; // one run each, the script's change that many seconds later
     Script script;
+    float level = 0.5f; // of the sine
 };
 
 void PrintTo (const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
@@ -258,9 +259,9 @@ const Scenario scenarios[] = {
     { "ProgramStateLoadAfterSwitchOff", 48000.0, eightTimesNoCabinet, timerPhases,
       reinitialiseAfterSwitchOff (loadProgramState) },
     { "PreparationAfterSwitchOff", 48000.0, eightTimesNoCabinet, timerPhases, reinitialiseAfterSwitchOff (prepareSwitchedOn) },
-    { "FirstVolumeMoveAfterPreparation", 48000.0, quietVolume, { 0.0 }, firstMove (volume, 0.9f) },
-    { "FirstBoostMoveAfterProgramChange", 48000.0, quietVolume, { 0.0 }, firstMove (boost, 1.0f, changeProgram) },
-    { "FirstAttenuatorMoveAfterStateLoad", 48000.0, loudAttenuated, { 0.0 }, firstMove (atten, 0.0f, reloadState) },
+    { "FirstVolumeMoveAfterPreparation", 48000.0, quietVolume, { 0.0 }, firstMove (volume, 0.9f), 0.05f },
+    { "FirstBoostMoveAfterProgramChange", 48000.0, quietVolume, { 0.0 }, firstMove (boost, 1.0f, changeProgram), 0.05f },
+    { "FirstAttenuatorMoveAfterStateLoad", 48000.0, loudAttenuated, { 0.0 }, firstMove (atten, 0.0f, reloadState), 0.05f },
     { "SwitchingAt1Hz", 1.0, {}, { 0.0 }, switchAtLowRate },
     { "SwitchingAt100Hz", 100.0, {}, { 0.0 }, switchAtLowRate },
     { "SwitchingAt200Hz", 200.0, {}, { 0.0 }, switchAtLowRate },
@@ -284,7 +285,7 @@ TEST_P (ValidationTransitions, StayFiniteAndClickFree)
         rawSetProgram (effect(), 0);
         prepareOrFail (*plugin, 2, scenario.rate, block);
 
-        Player player (*plugin, scenario.rate, block);
+        Player player (*plugin, scenario.rate, block, scenario.level);
         scenario.script (*this, player, delay);
         plugin->releaseResources();
 
