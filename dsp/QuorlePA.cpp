@@ -368,6 +368,8 @@ void QuorlePA::warmUp()
 
 void QuorlePA::timerCallback()
 {
+    // The chain is taken only for work: a block that finds it taken passes unprocessed.
+    if (fadedOut || pendingWarmUp)
     {
         const ExclusiveAccess::ScopedTry access (chainAccess);
         if (! access.isHeld())

@@ -171,11 +171,11 @@ void switchOff (ValidationTransitions& t, Player& player, double delay)
 // chain: it must not be heard cold, nor be re-warmed while heard.
 void quickSwitchOn (ValidationTransitions& t, Player& player, double delay)
 {
-    player.play (0.4, Part::steady);
+    player.play (0.3, Part::steady);
     switchOff (t, player, delay);
     t.set (ampOn, 1.0f);
-    player.play (0.6, Part::transition);
-    player.play (0.2, Part::steady);
+    player.play (0.4, Part::transition);
+    player.play (0.15, Part::steady);
 }
 
 // The same with a re-initialise into the "on" state instead of the switch-on: the warm-up left
@@ -186,12 +186,12 @@ Script reinitialiseAfterSwitchOff (Action reinitialise)
     {
         t.savedState = rawGetChunk (t.effect(), false);
         t.savedProgram = rawGetChunk (t.effect(), true);
-        player.play (0.4, Part::steady);
+        player.play (0.3, Part::steady);
         switchOff (t, player, delay);
         reinitialise (t);
         player.play (0.0, Part::unmeasured);
-        player.play (0.6, Part::transition);
-        player.play (0.2, Part::steady);
+        player.play (0.4, Part::transition);
+        player.play (0.15, Part::steady);
     };
 }
 
@@ -202,10 +202,10 @@ Script firstMove (int index, float to, Action reinitialise = {})
     {
         if (reinitialise)
             reinitialise (t);
-        player.play (0.3, Part::steady);
-        t.set (index, to);
-        player.play (0.3, Part::transition);
         player.play (0.2, Part::steady);
+        t.set (index, to);
+        player.play (0.1, Part::transition);
+        player.play (0.15, Part::steady);
     };
 }
 
@@ -226,12 +226,12 @@ void switchAtLowRate (ValidationTransitions& t, Player& player, double)
 // come back.
 void cabinetOffAndBack (ValidationTransitions& t, Player& player, double)
 {
-    player.play (1.0, Part::transition);
+    player.play (0.5, Part::transition);
     t.set (cabinet, 1.0f); // "Off"
     player.inputOn = false;
-    player.play (2.3, Part::unmeasured);
+    player.play (0.5, Part::unmeasured);
     t.set (cabinet, 1.0f / 3.0f);
-    player.play (0.5, Part::silence);
+    player.play (0.3, Part::silence);
 }
 
 void changeProgram (ValidationTransitions& t) { rawSetProgram (t.effect(), 1); }
