@@ -2,8 +2,9 @@
 // plug-in's processReplacing, apart from what the design allows:
 //   - the processor's callback lock, which JUCE's VST2 client takes around every processBlock
 //     (and which program changes, preset loads and state loads take through suspendProcessing);
-//   - the modules' growth path: a block longer than any block since the last preparation makes
-//     the modules enlarge their buffers on the audio thread (free and allocate) in that block.
+//   - the modules' growth path: a block longer than their buffers hold (longer than any block
+//     and any prepared size before) makes the modules enlarge them on the audio thread (free
+//     and allocate) in that block.
 // Everything else the probe sees fails the check, with the call stack of the first events.
 //
 // What JUCE 7.0.5's layers do around the plug-in (read in its sources and seen with this probe):
