@@ -8,10 +8,11 @@ std::unique_ptr<float[]> PartitionedConvolver::makeArray (int count)
     return std::make_unique<float[]> ((size_t) count);
 }
 
-PartitionedConvolver::PartitionedConvolver (int partitions, int size, int ring)
+PartitionedConvolver::PartitionedConvolver (int partitions, int size, int ring, int slots)
     : numPartitions (partitions),
       fftSize (size),
       ringSize (ring),
+      numSlots (slots),
       halfSize (size / 2),
       partitionLength (size / 2),
       fftSizeMinusOne (size - 1),
@@ -22,12 +23,13 @@ PartitionedConvolver::PartitionedConvolver (int partitions, int size, int ring)
     // products run over groups of 8 bins.
     assert (size >= 16 && (size & (size - 1)) == 0);
     assert ((ring & (ring - 1)) == 0 && ring >= partitions * (partitions + 1) / 2);
+    assert (slots >= 1);
 
     const int partitionSet = numPartitions * fftSize;
     impulseLeft = makeArray (partitionSet);
     impulseRight = makeArray (partitionSet);
-    loadedLeft = makeArray (partitionSet);
-    loadedRight = makeArray (partitionSet);
+    loadedLeft = makeArray (numSlots * partitionSet);
+    loadedRight = makeArray (numSlots * partitionSet);
     activeLeft = makeArray (partitionSet);
     activeRight = makeArray (partitionSet);
     outputLeft = makeArray (fftSize);
@@ -66,8 +68,8 @@ void PartitionedConvolver::clearBuffers()
     const int partitionSet = numPartitions * fftSize;
     zero (impulseLeft, partitionSet);
     zero (impulseRight, partitionSet);
-    zero (loadedLeft, partitionSet);
-    zero (loadedRight, partitionSet);
+    zero (loadedLeft, numSlots * partitionSet);
+    zero (loadedRight, numSlots * partitionSet);
     zero (activeLeft, partitionSet);
     zero (activeRight, partitionSet);
     zero (outputLeft, fftSize);
@@ -111,21 +113,24 @@ void PartitionedConvolver::loadPartitions (const float* response, int offset, fl
     }
 }
 
-void PartitionedConvolver::loadImpulseLeft (const float* response, int offset)
+void PartitionedConvolver::loadImpulseLeft (const float* response, int offset, int slot)
 {
-    loadPartitions (response, offset, impulseLeft.get(), loadedLeft.get());
+    assert (slot >= 0 && slot < numSlots);
+    loadPartitions (response, offset, impulseLeft.get(), loadedLeft.get() + slot * numPartitions * fftSize);
 }
 
-void PartitionedConvolver::loadImpulseRight (const float* response, int offset)
+void PartitionedConvolver::loadImpulseRight (const float* response, int offset, int slot)
 {
-    loadPartitions (response, offset, impulseRight.get(), loadedRight.get());
+    assert (slot >= 0 && slot < numSlots);
+    loadPartitions (response, offset, impulseRight.get(), loadedRight.get() + slot * numPartitions * fftSize);
 }
 
-void PartitionedConvolver::activateImpulse()
+void PartitionedConvolver::activateImpulse (int slot)
 {
+    assert (slot >= 0 && slot < numSlots);
     const int partitionSet = numPartitions * fftSize;
-    std::copy_n (loadedLeft.get(), partitionSet, activeLeft.get());
-    std::copy_n (loadedRight.get(), partitionSet, activeRight.get());
+    std::copy_n (loadedLeft.get() + slot * partitionSet, partitionSet, activeLeft.get());
+    std::copy_n (loadedRight.get() + slot * partitionSet, partitionSet, activeRight.get());
 }
 
 void PartitionedConvolver::multiplySpectra (const float* a, const float* b, float* product) const

@@ -15,11 +15,12 @@
 //
 // Loads write only the stored partitions and their spectra; activateImpulse copies those
 // to the spectra in use. So a load may run on another thread as long as activateImpulse
-// is not called at the same time.
+// is not called at the same time. Several responses may be kept loaded, one per slot, so that
+// switching between them is only a copy.
 class PartitionedConvolver
 {
 public:
-    PartitionedConvolver (int numPartitions, int fftSize, int ringSize);
+    PartitionedConvolver (int numPartitions, int fftSize, int ringSize, int numSlots = 1);
     ~PartitionedConvolver();
 
     PartitionedConvolver (const PartitionedConvolver&) = delete;
@@ -34,9 +35,9 @@ public:
     // active spectrum: the output restarts from silence with the same response.
     void clearSignal();
 
-    void loadImpulseLeft (const float* response, int offset);
-    void loadImpulseRight (const float* response, int offset);
-    void activateImpulse();
+    void loadImpulseLeft (const float* response, int offset, int slot = 0);
+    void loadImpulseRight (const float* response, int offset, int slot = 0);
+    void activateImpulse (int slot = 0);
 
     void processSampleMono (float& sample);
     void processSampleStereo (float& left, float& right);
@@ -63,13 +64,14 @@ private:
     int numPartitions;
     int fftSize;
     int ringSize;
+    int numSlots;
     int halfSize;
     int partitionLength;
     int fftSizeMinusOne;
     int ringMask;
     int halfSizeMinusOne;
 
-    // Partition i of a set starts at i x N.
+    // Partition i of a set starts at i x N; the loaded sets hold one set per slot.
     std::unique_ptr<float[]> impulseLeft, impulseRight;
     std::unique_ptr<float[]> loadedLeft, loadedRight;
     std::unique_ptr<float[]> activeLeft, activeRight;

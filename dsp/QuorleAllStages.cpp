@@ -5,6 +5,14 @@ namespace
 constexpr float couplingHz = 7.23f; // the float 7.230000019073486
 constexpr float tubeLowpassHz = 16000.0f;
 constexpr float outputHighpassHz = 10.0f;
+
+// Below a running rate of 44.1 kHz the tube low-passes keep their place relative to the rate:
+// left at 16 kHz they would hardly damp the top of the band, and the feedback loop, which has a
+// gain of about 1 at half the rate, would ring there.
+float tubeLowpassFor (float rate)
+{
+    return rate < 44100.0f ? tubeLowpassHz * (rate / 44100.0f) : tubeLowpassHz;
+}
 } // namespace
 
 QuorleAllStages::QuorleAllStages()
@@ -75,6 +83,7 @@ void QuorleAllStages::init()
 
 void QuorleAllStages::update()
 {
+    const float tubeLowpassHz = tubeLowpassFor (preampLowpass.getSampleRate());
     inputHighpass.setFrequency (couplingHz);
     preampLowpass.setFrequency (tubeLowpassHz);
     interstageHighpass.setFrequency (couplingHz);

@@ -1,6 +1,7 @@
 #include "QuorleCabinet.h"
 
 #include "BandLimitFilter.h"
+#include "SwitchThreshold.h"
 #include "cabinet/CabinetResponses.h"
 
 #include <algorithm>
@@ -30,6 +31,15 @@ float gainOfType (int type)
         case 2: return 1.28f;
         default: return 1.0f;
     }
+}
+
+// The prepared response a type plays: its own for the three built-in types, the last one for
+// any other type except "Off", which plays none (-1).
+int responseOfType (int type)
+{
+    if (type == QuorleCabinet::offType)
+        return -1;
+    return type >= 0 && type < QuorleCabinet::offType ? type : QuorleCabinet::numResponses - 1;
 }
 
 std::unique_ptr<float[]> zeroedArray (int count)
@@ -87,10 +97,11 @@ QuorleCabinet::QuorleCabinet()
     resampledResponse = zeroedArray (responseLength);
     gainedResponse = zeroedArray (responseLength);
     headTaps = zeroedArray (highHeadLength);
-    lowEarlyEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2 * lowHeadLength, engineRing);
-    lowLateEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 1024, engineRing);
-    highEarlyEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2 * highHeadLength, engineRing);
-    highLateEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2048, engineRing);
+    preparedHeads = zeroedArray (numResponses * highHeadLength);
+    lowEarlyEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2 * lowHeadLength, engineRing, numResponses);
+    lowLateEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 1024, engineRing, numResponses);
+    highEarlyEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2 * highHeadLength, engineRing, numResponses);
+    highLateEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2048, engineRing, numResponses);
 
     clear();
     init();
@@ -136,7 +147,9 @@ void QuorleCabinet::init()
     std::fill_n (resampledResponse.get(), responseLength, 0.0f);
     std::fill_n (gainedResponse.get(), responseLength, 0.0f);
     std::fill_n (headTaps.get(), highHeadLength, 0.0f);
+    std::fill_n (preparedHeads.get(), numResponses * highHeadLength, 0.0f);
     reloadPending = true;
+    responsesPrepared = false;
 }
 
 void QuorleCabinet::update()
@@ -154,8 +167,7 @@ void QuorleCabinet::setParameter (int index, float value)
     storeParameterValue (index, value);
     if (index == 0)
     {
-        // Any positive value switches the cabinet on.
-        on.store (value > 0.0f, std::memory_order_relaxed);
+        on.store (isSwitchedOn (value), std::memory_order_relaxed);
     }
     else
     {
@@ -170,8 +182,8 @@ void QuorleCabinet::updateParameter (int index)
 {
     if (index == 0)
         startBypassCrossfade();
-    else
-        loadImpulseResponse();
+    else if (! responsesPrepared.load())
+        loadImpulseResponse(); // nothing prepared yet; once prepared, a change is only taken over
 }
 
 float QuorleCabinet::getDefaultParameter (int index)
@@ -212,7 +224,6 @@ void QuorleCabinet::updateAllParameters()
     {
         const std::lock_guard<std::mutex> guard (parameterLock);
         const bool isOnNow = on.load (std::memory_order_relaxed);
-        currentOn = isOnNow;
         wetGain = isOnNow ? 1.0f : 0.0f;
         dryGain = isOnNow ? 0.0f : 1.0f;
         state.store (isOnNow ? CrossfadeState::Active : CrossfadeState::Bypassed, std::memory_order_release);
@@ -269,16 +280,24 @@ void QuorleCabinet::selectRawResponse()
 }
 
 //==============================================================================
+// Without a lock, since it may run on the audio thread: whether the cabinet is on is read from
+// `state` (Active and FadingIn are on), so one compare-and-swap moves it. A switch made by
+// another thread meanwhile is seen on the next round, so `state` always ends in step with `on`.
 void QuorleCabinet::startBypassCrossfade()
 {
-    const std::lock_guard<std::mutex> guard (parameterLock);
-    const bool target = on.load (std::memory_order_relaxed);
-    if (currentOn == target)
-        return;
+    for (;;)
+    {
+        const bool target = on.load();
+        auto current = state.load();
+        const bool isOnNow = current == CrossfadeState::Active || current == CrossfadeState::FadingIn;
+        if (isOnNow == target)
+            return;
 
-    // Gains and fade length continue from where they are.
-    state.store (target ? CrossfadeState::FadingIn : CrossfadeState::FadingOut, std::memory_order_release);
-    currentOn = target;
+        // Gains and fade length continue from where they are.
+        if (state.compare_exchange_weak (current, target ? CrossfadeState::FadingIn : CrossfadeState::FadingOut)
+            && on.load() == target)
+            return;
+    }
 }
 
 // The audio thread ends a fade only if no new one was started meanwhile, so `state`
@@ -303,33 +322,38 @@ void QuorleCabinet::loadImpulseResponse()
     const std::lock_guard<std::mutex> guard (parameterLock);
     withdrawResponse();
 
-    const int type = cabinetType.load (std::memory_order_relaxed);
-    if (reloadPending || type != loadedType)
+    for (int response = 0; response < numResponses; ++response)
     {
+        const int type = response < offType ? response : offType + 1;
         copyBuiltInResponse (type);
-        loadedType = type;
-        reloadPending = false;
+        copyImpulseResponse (gainedResponse.get(), 0.0f, false, rawResponse.data(), gainOfType (type));
+        resampleImpulseResponse();
+
+        const float* w = resampledResponse.get();
+        std::copy_n (w, highHeadLength, preparedHeads.get() + response * highHeadLength);
+        if (lowRate)
+        {
+            lowEarlyEngine->loadImpulseLeft (w, lowHeadLength, response);
+            lowEarlyEngine->loadImpulseRight (w, lowHeadLength, response);
+            lowLateEngine->loadImpulseLeft (w, 512, response);
+            lowLateEngine->loadImpulseRight (w, 512, response);
+        }
+        else
+        {
+            highEarlyEngine->loadImpulseLeft (w, highHeadLength, response);
+            highEarlyEngine->loadImpulseRight (w, highHeadLength, response);
+            highLateEngine->loadImpulseLeft (w, 1024, response);
+            highLateEngine->loadImpulseRight (w, 1024, response);
+        }
     }
 
-    copyImpulseResponse (gainedResponse.get(), 0.0f, false, rawResponse.data(), gainOfType (type));
-    resampleImpulseResponse();
+    const int type = cabinetType.load (std::memory_order_relaxed);
+    copyBuiltInResponse (type);
+    loadedType = type;
+    reloadPending = false;
 
-    const float* response = resampledResponse.get();
-    if (lowRate)
-    {
-        lowEarlyEngine->loadImpulseLeft (response, lowHeadLength);
-        lowEarlyEngine->loadImpulseRight (response, lowHeadLength);
-        lowLateEngine->loadImpulseLeft (response, 512);
-        lowLateEngine->loadImpulseRight (response, 512);
-    }
-    else
-    {
-        highEarlyEngine->loadImpulseLeft (response, highHeadLength);
-        highEarlyEngine->loadImpulseRight (response, highHeadLength);
-        highLateEngine->loadImpulseLeft (response, 1024);
-        highLateEngine->loadImpulseRight (response, 1024);
-    }
-
+    loadGeneration.fetch_add (1);
+    responsesPrepared = true;
     responseReady.store (true, std::memory_order_seq_cst);
 }
 
@@ -399,31 +423,37 @@ void QuorleCabinet::resampleImpulseResponse()
         output[i] *= 0.5f;
 }
 
-void QuorleCabinet::swapImpulseResponse()
+void QuorleCabinet::swapImpulseResponse (int response)
 {
-    std::copy_n (resampledResponse.get(), highHeadLength, headTaps.get());
+    std::copy_n (preparedHeads.get() + response * highHeadLength, highHeadLength, headTaps.get());
     if (lowRate)
     {
-        lowEarlyEngine->activateImpulse();
-        lowLateEngine->activateImpulse();
+        lowEarlyEngine->activateImpulse (response);
+        lowLateEngine->activateImpulse (response);
     }
     else
     {
-        highEarlyEngine->activateImpulse();
-        highLateEngine->activateImpulse();
+        highEarlyEngine->activateImpulse (response);
+        highLateEngine->activateImpulse (response);
     }
 }
 
+// Makes the head and the engines hold the prepared response of the selected type, when they
+// hold another one or one from an earlier load. "Off" keeps what they hold.
 void QuorleCabinet::takeOverReadyResponse()
 {
-    if (! responseReady.load (std::memory_order_acquire))
+    const int response = responseOfType (cabinetType.load (std::memory_order_relaxed));
+    if (response < 0 || ! responseReady.load (std::memory_order_acquire))
+        return;
+    if (response == takenResponse && loadGeneration.load (std::memory_order_relaxed) == takenGeneration)
         return;
 
     takeOverRunning.store (true, std::memory_order_seq_cst);
     if (responseReady.load (std::memory_order_seq_cst))
     {
-        swapImpulseResponse();
-        responseReady.store (false, std::memory_order_relaxed);
+        swapImpulseResponse (response);
+        takenResponse = response;
+        takenGeneration = loadGeneration.load (std::memory_order_relaxed);
     }
     takeOverRunning.store (false, std::memory_order_release);
 }

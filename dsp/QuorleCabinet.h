@@ -15,17 +15,21 @@
 // Zero latency: a direct-form head (64 taps below 68 kHz, 128 from 68 kHz) plus an early
 // and a late partitioned engine, each loaded from the offset that equals its own delay.
 //
-// Threads: a response is rebuilt on the thread that changes the parameter and taken over
-// by the audio thread at its next convolved block. `responseReady` is released after every
-// write of a load and acquired before the take-over; a load first withdraws the flag and
-// waits for a take-over that has already begun, so it never writes what the audio thread
-// is copying. Loads (and the crossfade starts) are serialised among the parameter threads
-// by `parameterLock`, which the audio thread never takes.
+// Threads: all three responses are resampled and loaded when the module is updated (at
+// preparation); a cabinet change only names the type, and the audio thread takes that type's
+// prepared response over at its next convolved block, so a change may come on the audio
+// thread. `responseReady` is released after every write of a load and acquired before the
+// take-over; a load first withdraws the flag and waits for a take-over that has already begun,
+// so it never writes what the audio thread is copying. Loads are serialised among the
+// preparing threads by `parameterLock`, which neither the audio thread nor a parameter change
+// takes; an on/off change moves `state` with a compare-and-swap.
 class QuorleCabinet : public ModuleModel
 {
 public:
     static constexpr int responseLength = 8192;
     static constexpr int offType = 3;
+    // Prepared responses: the three built-in types, and the one any other type number gets.
+    static constexpr int numResponses = 4;
 
     QuorleCabinet();
     ~QuorleCabinet() override;
@@ -62,7 +66,7 @@ private:
     void loadImpulseResponse();
     void copyImpulseResponse (float* destination, float delayMs, bool invert, const float* source, float gain);
     void resampleImpulseResponse();
-    void swapImpulseResponse();
+    void swapImpulseResponse (int response);
     void convolveMono (float* samples, int numSamples);
     void convolveStereo (float* left, float* right, int numSamples);
     bool readyToConvolve (int numSamples);
@@ -76,7 +80,6 @@ private:
 
     std::array<float, responseLength> rawResponse {};
     std::atomic<bool> on { true };
-    bool currentOn = true;
     std::atomic<int> cabinetType { 0 };
     int loadedType = 0;
     bool reloadPending = true;
@@ -85,7 +88,11 @@ private:
     std::unique_ptr<float[]> resampledResponse;
     std::unique_ptr<float[]> gainedResponse;
     std::unique_ptr<float[]> headTaps;
+    std::unique_ptr<float[]> preparedHeads; // the head taps of each prepared response in turn
     std::atomic<bool> responseReady { false };
+    std::atomic<bool> responsesPrepared { false };
+    std::atomic<int> loadGeneration { 0 };
+    int takenResponse = -1, takenGeneration = -1; // audio thread: what the head and engines hold
     std::unique_ptr<PartitionedConvolver> lowEarlyEngine, lowLateEngine;
     std::unique_ptr<PartitionedConvolver> highEarlyEngine, highLateEngine;
     int historyIndex = 0;

@@ -1,5 +1,6 @@
 #include "QuorlePA.h"
 
+#include "SwitchThreshold.h"
 #include "tube/TubeCurves.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace
 constexpr int numPAParameters = 5;
 const char* const paParameterNames[numPAParameters] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
 constexpr int timerHz = 10;
+constexpr float warmUpRateLimit = 384000.0f; // above it the warm-up is as long as at this rate
 
 // Samples per fade; at least one, so that very low host rates still get a finite step.
 int fadeSamples (int length)
@@ -59,6 +61,10 @@ QuorlePA::QuorlePA()
     warmedUp = false;
     clear();
     init();
+
+    // The timer runs for the module's life: requests, which may come on the audio thread, only
+    // post flags for it, and starting a timer there would take a lock.
+    startTimerHz (timerHz);
 }
 
 QuorlePA::~QuorlePA()
@@ -113,10 +119,7 @@ void QuorlePA::flush()
         clearUnlocked();
     }
     if (hasProcessed)
-    {
         pendingWarmUp = true;
-        startTimerHz (timerHz);
-    }
 }
 
 //==============================================================================
@@ -129,7 +132,7 @@ void QuorlePA::setParameter (int index, float x)
     switch (index)
     {
         case 0:
-            on = x > 0.5f;
+            on = isSwitchedOn (x);
             break;
         case 1:
         {
@@ -159,10 +162,6 @@ void QuorlePA::updateParameter (int index)
     {
         case 0:
             bypassRequested = true;
-            // Switching off ends in a warm-up on the message thread; start its timer here so
-            // that the audio thread never has to.
-            if (! on)
-                startTimerHz (timerHz);
             break;
         case 1:
         case 2:
@@ -321,7 +320,6 @@ void QuorlePA::beginOversamplingChange()
     fadedOut = false;
     currentOversampling = requestedOversampling.load();
     oversamplingRequested = true;
-    startTimerHz (timerHz);
 }
 
 void QuorlePA::rebuildChain()
@@ -357,7 +355,9 @@ void QuorlePA::reinitialise()
 void QuorlePA::warmUp()
 {
     warmedUp = false;
-    const int n = (int) (sampleRate * 0.35f);
+    // 0.35 s of silence, but never more steps than at the highest usual rate, so that preparing
+    // at an absurd rate does not take seconds.
+    const int n = (int) (std::min (sampleRate, warmUpRateLimit) * 0.35f);
     for (int i = 0; i < n; ++i)
     {
         double left = 0.0, right = 0.0;
@@ -366,10 +366,20 @@ void QuorlePA::warmUp()
     warmedUp = true;
 }
 
+bool QuorlePA::isChangePending() const noexcept
+{
+    const auto s = state.load();
+    return fadedOut || pendingWarmUp || bypassRequested || oversamplingRequested
+           || s == CrossfadeState::FadingOutToSilence || s == CrossfadeState::Silent || s == CrossfadeState::FadingOut;
+}
+
 void QuorlePA::timerCallback()
 {
-    // The chain is taken only for work: a block that finds it taken passes unprocessed.
-    if (fadedOut || pendingWarmUp)
+    // Most ticks find nothing to do; they leave the chain alone, so that the audio thread
+    // always gets it.
+    if (! fadedOut && ! pendingWarmUp)
+        return;
+
     {
         const ExclusiveAccess::ScopedTry access (chainAccess);
         if (! access.isHeld())
@@ -390,21 +400,6 @@ void QuorlePA::timerCallback()
             else
                 warmUp();
         }
-    }
-
-    auto workPending = [this]
-    {
-        const auto s = state.load();
-        return fadedOut || pendingWarmUp || bypassRequested || oversamplingRequested
-            || s == CrossfadeState::FadingOutToSilence || s == CrossfadeState::Silent || s == CrossfadeState::FadingOut;
-    };
-
-    if (! workPending())
-    {
-        stopTimer();
-        // A request may have arrived between the check and the stop; its own start was undone.
-        if (workPending())
-            startTimerHz (timerHz);
     }
 }
 
@@ -576,8 +571,8 @@ bool QuorlePA::fadeOut (float* const* channels, int numChannels, int numSamples)
         {
             // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
             // so that a switch-on in the meantime passes the input until the warm-up has run,
-            // then fades in. Both flags are set before the state, so that the timer, which stops
-            // once it finds nothing to do, cannot miss the warm-up.
+            // then fades in. Both flags are set before the state: whoever sees it bypassed also
+            // sees the warm-up due.
             clearUnlocked();
             warmedUp = false;
             pendingWarmUp = true;

@@ -43,7 +43,7 @@ public:
     int getRequestedOversampling() const noexcept { return requestedOversampling.load (std::memory_order_relaxed); }
     int getActiveFactorIndex();
     bool isWarmedUp() const noexcept { return warmedUp.load (std::memory_order_acquire); }
-    bool isChangePending() const noexcept { return isTimerRunning(); }
+    bool isChangePending() const noexcept; // work left for the timer or the audio thread
     int getFadeLength();
     float getWetGain();
     float getDryGain();

@@ -1,4 +1,5 @@
-// The VST2 entry point: JUCE's, with one guard in front of its dispatcher.
+// The VST2 entry point: JUCE's, with a guard in front of its dispatcher and one in front of its
+// process callbacks (see Vst2ProcessGuard.h).
 //
 // When the host closes the editor (effEditClose) while a modal window of ours is open (the
 // About page, a message box), JUCE 7's VST2 client on Linux does not delete the editor but
@@ -6,16 +7,9 @@
 // the plug-in right after (effClose) then has the editor deleted on its own thread while the
 // restarted message thread still repaints it. Ending every modal state first lets JUCE delete
 // the editor at once, inside effEditClose, as it does when nothing is modal.
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "Vst2ProcessGuard.h"
 
-#ifndef __cdecl
- #define __cdecl
-#endif
-namespace Vst2
-{
-#include <pluginterfaces/vst2.x/aeffect.h>
-#include <pluginterfaces/vst2.x/aeffectx.h>
-} // namespace Vst2
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // JUCE's own entry point, renamed for this file's use (see plugin/CMakeLists.txt).
 extern "C" Vst2::AEffect* juceVstPluginMain (Vst2::audioMasterCallback audioMaster);
@@ -33,7 +27,7 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState (0);
 
-    return juceDispatcher (effect, opcode, index, value, ptr, opt);
+    return Vst2ProcessGuard::dispatch (juceDispatcher, effect, opcode, index, value, ptr, opt);
 }
 } // namespace
 
@@ -51,6 +45,7 @@ QPA_VST2_EXPORT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMas
     {
         juceDispatcher = effect->dispatcher;
         effect->dispatcher = &guardedDispatcher;
+        Vst2ProcessGuard::install (*effect);
     }
     return effect;
 }

@@ -4,6 +4,7 @@
 #include "PatchXmlInput.h"
 #include "ProductIdentifier.h"
 #include "SharedConstants.h"
+#include "SwitchThreshold.h"
 
 #include <cmath>
 
@@ -226,7 +227,7 @@ bool QuorlePowerAmpAudioProcessor::isModifiedAgainst (const juce::XmlElement* pr
                 }
                 else if (found.maxValue == 0)
                 {
-                    const float stored = found.stored > 0.0f ? 1.0f : found.stored;
+                    const float stored = isSwitchedOn (found.stored) ? 1.0f : 0.0f;
                     const float inPreset = text.trim() == "true" ? 1.0f : 0.0f;
                     if (std::abs (stored - inPreset) >= tolerance)
                         return true;

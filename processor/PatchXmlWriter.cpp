@@ -3,13 +3,14 @@
 #include "PatchXmlFormat.h"
 #include "ProductIdentifier.h"
 #include "SharedConstants.h"
+#include "SwitchThreshold.h"
 
 namespace
 {
 juce::String formatStoredValue (const ParameterRecord& record, float stored)
 {
     if (record.maxValue == 0)
-        return stored > 0.0f ? "true" : "false";
+        return isSwitchedOn (stored) ? "true" : "false";
     if (record.isChoice)
         return juce::String (juce::roundToInt ((float) record.maxValue * stored));
     return juce::String (stored, 5);

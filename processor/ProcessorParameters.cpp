@@ -1,6 +1,9 @@
 #include "QuorlePowerAmpAudioProcessor.h"
 
 #include "ParameterRouting.h"
+#include "SwitchThreshold.h"
+
+#include <cmath>
 
 namespace
 {
@@ -82,6 +85,26 @@ void QuorlePowerAmpAudioProcessor::parameterValueChanged (int parameterIndex, fl
 {
     if (parameterIndex < 0 || parameterIndex >= (int) parameterRecords.size())
         return;
+
+    // JUCE's parameters take any float. A non-finite value is refused: the parameter gets its
+    // stored value back before anything reads it. A switch snaps to 0 or 1 at once, so that the
+    // host, the text, the modules and the saved state all see the value in effect.
+    auto& parameter = *getParameters()[parameterIndex];
+    if (! std::isfinite (newValue))
+    {
+        parameter.setValue (getStoredParameterValue (parameterIndex));
+        return;
+    }
+    if (parameterRecords[(size_t) parameterIndex]->maxValue == 0)
+    {
+        const float snapped = isSwitchedOn (newValue) ? 1.0f : 0.0f;
+        if (snapped != newValue)
+        {
+            parameter.setValue (snapped);
+            newValue = snapped;
+        }
+    }
+
     storeAndApplyParameter (parameterIndex, newValue);
     presetCheckPending = true;
 }

@@ -2,6 +2,20 @@
 
 #include "SharedConstants.h"
 
+#include <cmath>
+
+namespace
+{
+// One NaN or infinity from upstream would stay in the filters' state and mute the output for
+// good: such samples count as silence. Finite samples pass untouched.
+void silenceNonFiniteSamples (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+}
+} // namespace
+
 QuorlePowerAmpAudioProcessor::QuorlePowerAmpAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -34,6 +48,11 @@ const juce::String QuorlePowerAmpAudioProcessor::getName() const { return "Quorl
 
 void QuorlePowerAmpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // A rate that is not a positive number is no rate: the modules get 0 and the output is silent.
+    hasSampleRate = std::isfinite (sampleRate) && sampleRate > 0.0;
+    if (! hasSampleRate.get())
+        sampleRate = 0.0;
+
     blockSize = samplesPerBlock;
     const bool grew = samplesPerBlock > maxBlockSize;
     if (grew)
@@ -65,7 +84,7 @@ void QuorlePowerAmpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     if (! isPrepared.get())
         return;
 
-    if (isSuspended())
+    if (isSuspended() || ! hasSampleRate.get())
     {
         for (int ch = 0; ch < outs && ch < channelsInBuffer; ++ch)
             buffer.clear (ch, 0, n);
@@ -74,6 +93,9 @@ void QuorlePowerAmpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
 
     if (channelsInBuffer < 1)
         return;
+
+    for (int ch = 0; ch < ins && ch < channelsInBuffer; ++ch)
+        silenceNonFiniteSamples (buffer.getWritePointer (ch), n);
 
     float* left = buffer.getWritePointer (0);
 

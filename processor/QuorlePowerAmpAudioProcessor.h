@@ -118,6 +118,7 @@ public:
     std::vector<std::unique_ptr<TextParameterRecord>> textParameterRecords;
     std::vector<juce::String> textValues;
     AtomicValue<bool> isPrepared { false };
+    AtomicValue<bool> hasSampleRate { false };
     AtomicValue<bool> dspReady { false };
     QuorlePA powerAmp;
     QuorleCabinet cabinet;

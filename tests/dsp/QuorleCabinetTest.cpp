@@ -103,8 +103,8 @@ TEST (QuorleCabinet, ParametersMapBackFromHostValues)
         EXPECT_EQ (cabinet.getParameter (1), x);
     }
 
-    // Any positive "OnBypass" switches on.
-    const std::pair<float, bool> ons[] = { { 0.0f, false }, { 1e-6f, true }, { 0.3f, true }, { 1.0f, true } };
+    // "OnBypass" switches on from 0.5, as the host's switch reads it.
+    const std::pair<float, bool> ons[] = { { 0.0f, false }, { 1e-6f, false }, { 0.3f, false }, { 0.5f, true }, { 1.0f, true } };
     for (const auto& [x, on] : ons)
     {
         cabinet.setParameter (0, x);

@@ -118,7 +118,7 @@ TEST (QuorlePA, PreparationEntersActiveOrBypassedWithoutFades)
     QuorlePA off;
     off.setSampleRate (48000.0f);
     off.setMaxBlockSize (256, true);
-    off.setParameter (0, 0.5f); // 0.5 is not above 0.5: off
+    off.setParameter (0, 0.49f); // below 0.5: off
     off.updateAllParameters();
     EXPECT_EQ (off.getState(), CrossfadeState::Bypassed);
     auto audio = sine (256);

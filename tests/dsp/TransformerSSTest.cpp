@@ -54,19 +54,24 @@ TEST (TransformerSS, TableChoiceByRunningRate)
     }
 }
 
-TEST (TransformerSS, UnlistedRatesKeepTheTableInUse)
+// The table of the nearest listed rate, its input range stretched by the ratio of the rates, so
+// that it keeps following v / (2.004166666666667 x rate).
+TEST (TransformerSS, UnlistedRatesTakeTheNearestTableStretchedToTheRate)
 {
     TransformerSS t;
     runAt (t, 50000.0f, 0);
-    EXPECT_EQ (t.getCurrentTable(), t.getTable (0));
-    EXPECT_EQ (t.getTableScale(), 132863.0);
+    EXPECT_EQ (t.getCurrentTable(), t.getTable (1));
+    EXPECT_EQ (t.getTableScale(), 144392.0 * 50000.0 / 48000.0);
     EXPECT_EQ (t.getEffectiveRate(), 50000.0f);
 
-    runAt (t, 44100.0f, 1);
     runAt (t, 272400.0f, 3); // 2x: 544800 Hz
-    EXPECT_EQ (t.getCurrentTable(), t.getTable (2));
-    EXPECT_EQ (t.getTableScale(), 263207.0);
+    EXPECT_EQ (t.getCurrentTable(), t.getTable (7));
+    EXPECT_EQ (t.getTableScale(), 1137182.0 * 544800.0 / 384000.0);
     EXPECT_EQ (t.getEffectiveRate(), 544800.0f);
+
+    runAt (t, 22050.0f, 0);
+    EXPECT_EQ (t.getCurrentTable(), t.getTable (0));
+    EXPECT_EQ (t.getTableScale(), 132863.0 * 22050.0 / 44100.0);
 }
 
 TEST (TransformerSS, ZeroInGivesZeroOut)

@@ -75,7 +75,7 @@ TEST_F (PatchXml, ValueTextsFollowTheStoredValues)
         const char* text;
     };
     const Case cases[] = {
-        { 0, 0.0f, "false" },        { 0, 0.3f, "true" },   { 0, -1.0f, "false" },
+        { 0, 0.0f, "false" },        { 0, 0.3f, "false" },  { 0, 0.5f, "true" },     { 0, -1.0f, "false" },
         { 1, 2.0f / 3.000001f, "2" }, { 1, 0.5f, "2" },       { 1, 1.0f / 6.0f, "0" }, // ties go to even
         { 2, 0.4831234f, "0.48312" }, { 3, 1.0f, "1.00000" }, { 4, 5.0f / 3.000001f, "5" },
         { 5, 1.0f, "3" },

@@ -35,7 +35,7 @@ std::vector<float> fixedValuesFor (int parameter)
 {
     const auto& info = productParameters()[(size_t) parameter];
     if (info.isSwitch)
-        return { 0.0f, 0.25f, 1.0f }; // 0.25: the amplifier off and the cabinet on
+        return { 0.0f, 0.25f, 1.0f }; // 0.25: off, as everything below 0.5
     if (info.numChoices > 0)
     {
         std::vector<float> values;

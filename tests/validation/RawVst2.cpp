@@ -95,4 +95,13 @@ void rawProcess (Vst2::AEffect& effect, juce::AudioBuffer<float>& audio)
     float* const* channels = audio.getArrayOfWritePointers();
     effect.processReplacing (&effect, const_cast<float**> (channels), const_cast<float**> (channels), audio.getNumSamples());
 }
+void rawSetResumed (Vst2::AEffect& effect, bool resumed)
+{
+    dispatch (effect, Vst2::effMainsChanged, 0, resumed ? 1 : 0, nullptr, 0.0f);
+}
+
+void rawProcessReplacing (Vst2::AEffect& effect, float** inputs, float** outputs, int numSamples)
+{
+    effect.processReplacing (&effect, inputs, outputs, numSamples);
+}
 } // namespace qpavalid

@@ -40,4 +40,10 @@ void rawResumeAt (Vst2::AEffect& effect, double sampleRate, int blockSize);
 
 // Processes in place through processReplacing, with no host layer in between.
 void rawProcess (Vst2::AEffect& effect, juce::AudioBuffer<float>& audio);
+
+// effMainsChanged: resume (true) or suspend (false), with nothing else around it.
+void rawSetResumed (Vst2::AEffect& effect, bool resumed);
+
+// processReplacing with channel pointers of the caller's choosing (they may repeat or alias).
+void rawProcessReplacing (Vst2::AEffect& effect, float** inputs, float** outputs, int numSamples);
 } // namespace qpavalid

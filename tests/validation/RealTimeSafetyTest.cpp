@@ -2,9 +2,8 @@
 // plug-in's processReplacing, apart from what the design allows:
 //   - the processor's callback lock, which JUCE's VST2 client takes around every processBlock
 //     (and which program changes, preset loads and state loads take through suspendProcessing);
-//   - the modules' growth path: a block longer than their buffers hold (longer than any block
-//     and any prepared size before) makes the modules enlarge them on the audio thread (free
-//     and allocate) in that block.
+//   - a block longer than the size the host announced is processed in pieces of at most that
+//     size, each a processBlock of its own under the callback lock, so the lock once per piece.
 // Everything else the probe sees fails the check, with the call stack of the first events.
 //
 // What JUCE 7.0.5's layers do around the plug-in (read in its sources and seen with this probe):
@@ -61,8 +60,9 @@ struct ValidationRealTime : ValidationTest
         ASSERT_FALSE (callbackLockCandidates.empty()) << "a program change took no lock in the plug-in";
     }
 
-    // Checks every recorded callback; growth(i) tells whether callback i may allocate.
-    void expectRealTimeSafe (const rt::Recording& recording, const std::function<bool (int)>& growth)
+    // Checks every recorded callback; growth(i) tells whether callback i may allocate. With a
+    // piece length, a callback may take the callback lock once for every piece of its block.
+    void expectRealTimeSafe (const rt::Recording& recording, const std::function<bool (int)>& growth, int piece = 0)
     {
         ASSERT_FALSE (recording.calls.empty()) << "no audio callback was recorded";
         ASSERT_EQ (recording.droppedCalls, 0);
@@ -78,11 +78,12 @@ struct ValidationRealTime : ValidationTest
                 issue << call.allocations << " allocations and " << call.releases << " releases; ";
             if (call.blockingCalls > 0)
                 issue << call.blockingCalls << " blocking calls; ";
-            if (call.locks != 1)
-                issue << call.locks << " locks instead of the callback lock alone; ";
-            else
+            const int allowedLocks = piece > 0 ? (call.numSamples + piece - 1) / piece : 1;
+            if (call.locks != allowedLocks)
+                issue << call.locks << " locks instead of the callback lock " << allowedLocks << " time(s); ";
+            for (int k = 0; k < std::min (call.locks, rt::CallRecord::maxLocks); ++k)
             {
-                const auto& lock = call.lockRecords[0];
+                const auto& lock = call.lockRecords[k];
                 if (callbackLock == nullptr)
                     callbackLock = lock.object;
                 if (lock.object != callbackLock || callbackLockCandidates.count (lock.object) == 0)
@@ -220,11 +221,56 @@ TEST_F (ValidationRealTime, OversamplingChangeTakesOnlyTheCallbackLock)
     EXPECT_GT (end.peak, 1.0e-3f) << "no sound after the oversampling changes: the chain was not rebuilt";
 }
 
-TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
+TEST_F (ValidationRealTime, ParameterChangesOnTheAudioThreadTakeNoLockAndAllocateNothing)
 {
-    // The growth path: only a block longer than every block before it and every prepared size
-    // (which the host raises to at least 16), also those of earlier preparations, may enlarge the
-    // modules' buffers: buffers that are long enough are kept.
+    // VST2 hosts often automate on the audio thread, between or around processReplacing calls.
+    // JUCE's own notification locks the listener lists of the parameter and the processor; a
+    // volume change does nothing else, so the callers it locks from are JUCE's and are allowed.
+    prepareOrFail (*plugin, 2, 48000.0, 256);
+    findCallbackLock();
+    std::set<const void*> notificationCallers;
+    const auto calibration = rt::runProbed ([&] { rawSetParameter (effect(), 2, 0.3f); });
+    for (int i = 0; i < std::min (calibration.locks, rt::CallRecord::maxLocks); ++i)
+        notificationCallers.insert (calibration.lockRecords[i].caller);
+    ASSERT_EQ (calibration.allocations + calibration.releases + calibration.blockingCalls, 0);
+
+    struct Change
+    {
+        const char* what;
+        int index;
+        float value;
+    };
+    const Change changes[] = {
+        { "cabinet 1 x 12", 4, 0.0f },      { "cabinet Bass", 4, 2.0f / 3.0f }, { "cabinet Off", 4, 1.0f },
+        { "cabinet 4 x 12", 4, 1.0f / 3.0f }, { "oversampling 8x", 5, 1.0f },    { "oversampling 2x", 5, 1.0f / 3.0f },
+        { "switched off", 0, 0.0f },        { "switched on", 0, 1.0f },         { "boost", 1, 1.0f },
+        { "attenuation", 3, 0.4f },
+    };
+    auto audio = makeGuitarSignal (2, 48000.0, 0.1);
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.what);
+        rt::start();
+        const auto record = rt::runProbed ([&] { rawSetParameter (effect(), change.index, change.value); });
+        auto blocks = audio;
+        processInPlace (*plugin, blocks, fixedBlocks (256)); // takes the change over
+        const auto recording = rt::stop();
+
+        EXPECT_EQ (record.allocations, 0);
+        EXPECT_EQ (record.releases, 0);
+        EXPECT_EQ (record.blockingCalls, 0);
+        for (int i = 0; i < std::min (record.locks, rt::CallRecord::maxLocks); ++i)
+            EXPECT_EQ (notificationCallers.count (record.lockRecords[i].caller), 1u)
+                << "a lock taken from " << rt::moduleOf (record.lockRecords[i].caller);
+        expectRealTimeSafe (recording, never);
+    }
+}
+
+TEST_F (ValidationRealTime, BlocksLongerThanAnnouncedArePiecedWithoutAllocating)
+{
+    // A block longer than the announced size (the prepared size, which the host raises to at
+    // least 16) is processed in pieces of that size: nothing has to grow on the audio thread.
     struct Segment
     {
         int prepared;
@@ -236,22 +282,15 @@ TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
         { 1, { 1, 1, 16, 17, 17, 3 } },
     };
 
-    int largest = 0;
     for (const auto& segment : segments)
     {
         SCOPED_TRACE ("prepared for " + std::to_string (segment.prepared));
         prepareOrFail (*plugin, 2, 48000.0, segment.prepared);
         findCallbackLock();
 
-        std::vector<bool> mayGrow;
-        largest = std::max (largest, std::max (16, segment.prepared));
         int total = 0;
         for (int n : segment.blocks)
-        {
-            mayGrow.push_back (n > largest);
-            largest = std::max (largest, n);
             total += n;
-        }
 
         auto audio = makeGuitarSignal (2, 48000.0, (double) total / 48000.0);
         ASSERT_EQ (audio.getNumSamples(), total);
@@ -259,7 +298,7 @@ TEST_F (ValidationRealTime, OnlyBlocksLargerThanBeforeMayGrowBuffers)
         processInPlace (*plugin, audio, BlockPattern { "segment", segment.blocks });
         const auto recording = rt::stop();
         ASSERT_EQ (recording.calls.size(), segment.blocks.size());
-        expectRealTimeSafe (recording, [&] (int call) { return mayGrow[(size_t) call]; });
+        expectRealTimeSafe (recording, never, std::max (16, segment.prepared));
         EXPECT_TRUE (analyse (audio).clean());
     }
 }

@@ -46,9 +46,8 @@ struct ValidationState : ValidationTest
         return values;
     }
 
-    // Random values for every parameter of every program, ending on a random program. The state
-    // keeps the switch as "true" or "false" (any value above 0 is true), so it gets 0 or 1 here,
-    // the values hosts send to a switch; other values come back as on.
+    // Random values for every parameter of every program, ending on a random program, the way a
+    // validator's state check sends them (the switch too: it snaps to 0 or 1 as the value arrives).
     static void randomiseEverything (juce::AudioPluginInstance& instance, Random& random)
     {
         for (int p = 0; p < numPrograms; ++p)
@@ -56,10 +55,7 @@ struct ValidationState : ValidationTest
             instance.setCurrentProgram (p);
             const auto& parameters = instance.getParameters();
             for (int i = 0; i < numParameters; ++i)
-            {
-                const bool isSwitch = productParameters()[(size_t) i].isSwitch;
-                parameters[i]->setValueNotifyingHost (isSwitch ? (float) random.between (0, 1) : random.unit());
-            }
+                parameters[i]->setValueNotifyingHost (random.unit());
         }
         instance.setCurrentProgram (random.between (0, numPrograms - 1));
     }
@@ -67,12 +63,8 @@ struct ValidationState : ValidationTest
     static void expectSameValues (const Values& actual, const Values& expected, const char* what)
     {
         for (int i = 0; i < numParameters; ++i)
-        {
-            const bool isSwitch = productParameters()[(size_t) i].isSwitch;
-            const float restored = isSwitch ? (expected[(size_t) i] > 0.0f ? 1.0f : 0.0f) : expected[(size_t) i];
-            EXPECT_NEAR (actual[(size_t) i], restored, valueTolerance (i)) << productParameters()[(size_t) i].name << " "
-                                                                           << what;
-        }
+            EXPECT_NEAR (actual[(size_t) i], expected[(size_t) i], valueTolerance (i))
+                << productParameters()[(size_t) i].name << " " << what;
     }
 };
 } // namespace
@@ -188,4 +180,35 @@ TEST_F (ValidationState, AFreshInstanceRestoresIdentically)
         processInPlace (*instances[i], outputs[(size_t) i], fixedBlocks (256));
     }
     EXPECT_EQ (maxAbsDifference (outputs[0], outputs[1]), 0.0f) << "the restored instance sounds different";
+}
+
+TEST_F (ValidationState, SwitchValuesMeanTheSameEverywhereAndAfterARoundTrip)
+{
+    // The value in effect is what the host reads back and the text shows, and a state saved with
+    // it sounds the same when restored.
+    const auto input = makeGuitarSignal (2, 48000.0, 0.5);
+    for (const float sent : { 0.3f, 0.5f, 0.7f, 0.49999f })
+    {
+        SCOPED_TRACE ("switch sent " + std::to_string (sent));
+        rawSetParameter (effect(), 0, sent);
+        const float reported = rawGetParameter (effect(), 0);
+        EXPECT_EQ (reported, sent >= 0.5f ? 1.0f : 0.0f);
+        EXPECT_EQ (rawCurrentText (effect(), 0), rawTextForValue (effect(), 0, sent >= 0.5f ? 1.0f : 0.0f));
+
+        juce::String error;
+        auto restored = loadPlugin (error);
+        ASSERT_NE (restored, nullptr) << error;
+        rawSetChunk (effectOf (*restored), rawGetChunk (effect(), false), false);
+        EXPECT_EQ (rawGetParameter (effectOf (*restored), 0), reported);
+
+        std::array<juce::AudioBuffer<float>, 2> outputs;
+        juce::AudioPluginInstance* instances[] = { plugin.get(), restored.get() };
+        for (int i = 0; i < 2; ++i)
+        {
+            prepareOrFail (*instances[i], 2, 48000.0, 256);
+            outputs[(size_t) i] = input;
+            processInPlace (*instances[i], outputs[(size_t) i], fixedBlocks (256));
+        }
+        EXPECT_EQ (maxAbsDifference (outputs[0], outputs[1]), 0.0f) << "the restored state sounds different";
+    }
 }

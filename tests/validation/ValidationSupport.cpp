@@ -90,7 +90,7 @@ float expectedStoredValue (int parameter, float v)
 {
     const auto& info = productParameters()[(size_t) parameter];
     if (info.isSwitch)
-        return v;
+        return v >= 0.5f ? 1.0f : 0.0f;
     if (info.numChoices > 0)
     {
         const float last = (float) (info.numChoices - 1);

@@ -58,7 +58,7 @@ constexpr int numPrograms = 12;
 const std::array<ParameterInfo, numParameters>& productParameters();
 
 // The value the plug-in reports after it was sent the normalised value v: choices snap to their
-// nearest index, continuous values to the 0.00001 grid, and the switch keeps the value sent.
+// nearest index, continuous values to the 0.00001 grid, and the switch to 0 or 1 (on from 0.5).
 float expectedStoredValue (int parameter, float v);
 float valueTolerance (int parameter);
 
