@@ -69,6 +69,7 @@ private:
     void swapImpulseResponse (int response);
     void convolveMono (float* samples, int numSamples);
     void convolveStereo (float* left, float* right, int numSamples);
+    bool readyToConvolve (int numSamples);
 
     void copyBuiltInResponse (int type);
     void withdrawResponse();
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<PartitionedConvolver> highEarlyEngine, highLateEngine;
     int historyIndex = 0;
     bool lowRate = true;
+    bool resumeFromSilence = false; // audio thread: "Off" was heard since the last convolution
     std::unique_ptr<float[]> dryLeft, dryRight;
     std::atomic<CrossfadeState> state { CrossfadeState::Active };
     int fadeLength = 2048;
