@@ -85,6 +85,24 @@ void PartitionedConvolver::clearBuffers()
     zero (sumRight, fftSize);
 }
 
+void PartitionedConvolver::clearSignal()
+{
+    ringPosition = 0;
+    outputPosition = 0;
+    blockCount = 0;
+    const auto zero = [] (std::unique_ptr<float[]>& array, int count) { std::fill_n (array.get(), count, 0.0f); };
+    zero (outputLeft, fftSize);
+    zero (outputRight, fftSize);
+    zero (ringLeft, ringSize * fftSize);
+    zero (ringRight, ringSize * fftSize);
+    zero (blockLeft, fftSize);
+    zero (blockRight, fftSize);
+    zero (spectrumLeft, fftSize);
+    zero (spectrumRight, fftSize);
+    zero (sumLeft, fftSize);
+    zero (sumRight, fftSize);
+}
+
 void PartitionedConvolver::loadPartitions (const float* response, int offset, float* impulse, float* loaded)
 {
     for (int i = 0; i < numPartitions; ++i)

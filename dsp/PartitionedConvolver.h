@@ -36,6 +36,9 @@ public:
 
     void reset();
     void clearBuffers();
+    // Forgets the signal (input block, products, accumulators) but keeps every loaded and
+    // active spectrum: the output restarts from silence with the same response.
+    void clearSignal();
 
     void loadImpulseLeft (const float* response, int offset, int slot = 0);
     void loadImpulseRight (const float* response, int offset, int slot = 0);

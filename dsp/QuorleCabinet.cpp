@@ -205,8 +205,11 @@ void QuorleCabinet::setMaxBlockSize (int numSamples, bool reallocate)
 void QuorleCabinet::allocateBuffers (int numSamples, bool reallocate)
 {
     const int n = std::max (numSamples, 0);
-    // Also grow when asked not to but the buffers are shorter: later blocks up to n must fit.
-    if (reallocate || n > dryCapacity)
+    // Grow only: buffers that are long enough are kept even when a reallocation is asked for
+    // (the audio thread asks on a longer block and must not allocate when it need not), and
+    // shorter ones grow even when it is not (later blocks up to n must fit).
+    juce::ignoreUnused (reallocate);
+    if (n > dryCapacity)
     {
         dryLeft = std::make_unique<float[]> ((size_t) n);
         dryRight = std::make_unique<float[]> ((size_t) n);
@@ -456,10 +459,32 @@ void QuorleCabinet::takeOverReadyResponse()
 }
 
 //==============================================================================
-void QuorleCabinet::convolveMono (float* samples, int numSamples)
+// Takes a ready response over and tells whether to convolve. While "Off" the head and the
+// engines stand still; what they hold is from before "Off", so the next convolution starts
+// from silence (with the response kept), or it would play that old audio again.
+bool QuorleCabinet::readyToConvolve (int numSamples)
 {
     takeOverReadyResponse();
-    if (cabinetType.load (std::memory_order_relaxed) == offType || numSamples <= 0)
+    if (cabinetType.load (std::memory_order_relaxed) == offType)
+    {
+        resumeFromSilence = true;
+        return false;
+    }
+    if (numSamples <= 0)
+        return false;
+    if (resumeFromSilence)
+    {
+        resumeFromSilence = false;
+        clear();
+        (lowRate ? *lowEarlyEngine : *highEarlyEngine).clearSignal();
+        (lowRate ? *lowLateEngine : *highLateEngine).clearSignal();
+    }
+    return true;
+}
+
+void QuorleCabinet::convolveMono (float* samples, int numSamples)
+{
+    if (! readyToConvolve (numSamples))
         return;
 
     const int taps = lowRate ? lowHeadLength : highHeadLength;
@@ -487,8 +512,7 @@ void QuorleCabinet::convolveMono (float* samples, int numSamples)
 
 void QuorleCabinet::convolveStereo (float* left, float* right, int numSamples)
 {
-    takeOverReadyResponse();
-    if (cabinetType.load (std::memory_order_relaxed) == offType || numSamples <= 0)
+    if (! readyToConvolve (numSamples))
         return;
 
     const int taps = lowRate ? lowHeadLength : highHeadLength;

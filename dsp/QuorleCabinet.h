@@ -70,6 +70,7 @@ private:
     void swapImpulseResponse (int response);
     void convolveMono (float* samples, int numSamples);
     void convolveStereo (float* left, float* right, int numSamples);
+    bool readyToConvolve (int numSamples);
 
     void copyBuiltInResponse (int type);
     void withdrawResponse();
@@ -98,6 +99,7 @@ private:
     int historyIndex = 0;
     HeadConvolution headLeft, headRight;
     bool lowRate = true;
+    bool resumeFromSilence = false; // audio thread: "Off" was heard since the last convolution
     std::unique_ptr<float[]> dryLeft, dryRight;
     std::atomic<CrossfadeState> state { CrossfadeState::Active };
     int fadeLength = 2048;

@@ -14,6 +14,12 @@ const char* const paParameterNames[numPAParameters] = { "OnBypass", "Input Boost
 constexpr int timerHz = 10;
 constexpr float warmUpRateLimit = 384000.0f; // above it the warm-up is as long as at this rate
 
+// Samples per fade; at least one, so that very low host rates still get a finite step.
+int fadeSamples (int length)
+{
+    return std::max (1, length);
+}
+
 // 3x to the nearest integer, ties to even: the float product widened to double and rounded
 // through the 1.5 x 2^52 trick, whose low 32 bits hold the integer.
 int roundThreeTimes (float x)
@@ -227,6 +233,7 @@ void QuorlePA::updateAllParameters()
 
     rebuildChain();
     warmUp();
+    pendingWarmUp = false; // the chain is warm now; a later warm-up would run it while it is heard
 
     currentOn = on;
     if (currentOn)
@@ -255,7 +262,13 @@ void QuorlePA::applyRampTargets()
 void QuorlePA::applyPendingRequests()
 {
     applyRampTargets();
-    if (bypassRequested.exchange (false))
+    // An on/off switch waits while an oversampling change runs (the fade to silence, the silence
+    // until the rebuild, the fade in from silence): its crossfade would mix the input in against
+    // that silence at once, or the rebuild would run on a chain that is heard.
+    const auto before = state.load();
+    const bool changingFactor = fadedOut || before == CrossfadeState::FadingOutToSilence
+                                || before == CrossfadeState::Silent || before == CrossfadeState::FadingInFromSilence;
+    if (! changingFactor && bypassRequested.exchange (false))
         startBypassCrossfade();
     // An oversampling change waits for a running on/off crossfade (4.5 ms) to end: taken over
     // in the middle of it, the jump to the full wet gain would click.
@@ -263,7 +276,7 @@ void QuorlePA::applyPendingRequests()
     const bool crossfading = now == CrossfadeState::FadingIn || now == CrossfadeState::FadingOut;
     if (! crossfading && oversamplingRequested.exchange (false))
     {
-        fadeLength = (int) ((double) sampleRate * 0.25);
+        fadeLength = fadeSamples ((int) ((double) sampleRate * 0.25));
         fadeStep = 1.0f / (float) fadeLength;
 
         if (! currentOn)
@@ -294,7 +307,7 @@ void QuorlePA::startBypassCrossfade()
     const bool nowOn = on;
     if (nowOn == currentOn)
         return;
-    fadeLength = (int) (sampleRate * 0.0045f);
+    fadeLength = fadeSamples ((int) (sampleRate * 0.0045f));
     fadeStep = 1.0f / (float) fadeLength;
     state = nowOn ? CrossfadeState::FadingIn : CrossfadeState::FadingOut;
     currentOn = nowOn;
@@ -323,13 +336,18 @@ void QuorlePA::reinitialise()
 {
     rebuildChain();
     warmUp();
-    fadeLength = (int) ((double) sampleRate * 0.25);
-    fadeStep = 1.0f / (float) fadeLength;
-    currentOn = on;
-    wetGain = 0.0f;
-    dryGain = 1.0f;
     fadedOut = false;
-    state = currentOn ? CrossfadeState::FadingInFromSilence : CrossfadeState::Bypassed;
+    // Only silence is faded in from. An output that is the input (bypassed, or switched on and
+    // waiting for this warm-up) goes on with its own crossfade. An on/off switch that arrived
+    // meanwhile is taken over afterwards.
+    if (state.load() == CrossfadeState::Silent)
+    {
+        fadeLength = fadeSamples ((int) ((double) sampleRate * 0.25));
+        fadeStep = 1.0f / (float) fadeLength;
+        wetGain = 0.0f;
+        dryGain = 1.0f;
+        state = currentOn ? CrossfadeState::FadingInFromSilence : CrossfadeState::Bypassed;
+    }
 }
 
 void QuorlePA::warmUp()
@@ -430,11 +448,9 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
         return;
     }
 
-    if (numSamples > maxBlockSize)
-    {
-        maxBlockSize = numSamples;
+    if (numSamples > dryCapacity)
         allocateUnlocked (numSamples, true);
-    }
+    maxBlockSize = std::max (maxBlockSize, numSamples);
 
     float* dry[] = { dryLeft.get(), dryRight.get() };
     auto copyDry = [&]
@@ -466,14 +482,7 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
         case CrossfadeState::FadingOut:
             copyDry();
             processWet (channels, NumChannels, numSamples);
-            if (fadeOut (channels, NumChannels, numSamples) && state.load() == CrossfadeState::Bypassed)
-            {
-                // The chain is cleared now and warmed up by the timer, so that it is settled
-                // when the module is switched on again.
-                clearUnlocked();
-                if (hasProcessed)
-                    pendingWarmUp = true;
-            }
+            fadeOut (channels, NumChannels, numSamples);
             break;
         case CrossfadeState::FadingOutToSilence:
             zeroDry();
@@ -553,7 +562,21 @@ bool QuorlePA::fadeOut (float* const* channels, int numChannels, int numSamples)
         }
     }
     if (ended)
-        state = state.load() == CrossfadeState::FadingOutToSilence ? CrossfadeState::Silent : CrossfadeState::Bypassed;
+    {
+        if (state.load() == CrossfadeState::FadingOutToSilence)
+            state = CrossfadeState::Silent;
+        else
+        {
+            // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
+            // so that a switch-on in the meantime passes the input until the warm-up has run,
+            // then fades in. Both flags are set before the state: whoever sees it bypassed also
+            // sees the warm-up due.
+            clearUnlocked();
+            warmedUp = false;
+            pendingWarmUp = true;
+            state = CrossfadeState::Bypassed;
+        }
+    }
     return ended;
 }
 

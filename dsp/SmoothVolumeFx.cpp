@@ -42,6 +42,8 @@ void SmoothVolumeFx::update()
 
 void SmoothVolumeFx::jumpToTarget()
 {
+    // The jump is the snap: every later target ramps.
+    firstUpdate = false;
     currentGain = targetGain;
     previousTarget = targetGain;
     rampCount = (std::int16_t) rampLength;

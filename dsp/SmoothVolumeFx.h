@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Block gain stage whose gain glides linearly to a new target over a fixed number of samples
-// (1024 to 8192 by rate band), so gain changes do not click. The first ramp after init snaps.
+// (1024 to 8192 by rate band), so gain changes do not click. The first ramp after init snaps,
+// unless jumpToTarget has set the gain already.
 class SmoothVolumeFx : public FxModuleBase
 {
 public:

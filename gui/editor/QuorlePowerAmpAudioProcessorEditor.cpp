@@ -1,5 +1,6 @@
 #include "QuorlePowerAmpAudioProcessorEditor.h"
 
+#include "HolderWindow.h"
 #include "SharedConstants.h"
 #include "VarnexImages.h"
 
@@ -75,14 +76,15 @@ QuorlePowerAmpAudioProcessorEditor::QuorlePowerAmpAudioProcessorEditor (QuorlePo
     getConstrainer()->setFixedAspectRatio ((double) ((float) designWidth / (float) designHeight));
 
     firstLayout = true;
-    const float scale = audioProcessor.uiScale;
-    if (scale >= 0.5f) // false for NaN too
-        setSize ((int) ((float) defaultWidth * scale), (int) ((float) defaultHeight * scale));
-    else
-        setSize (defaultWidth, defaultHeight);
+    const auto opening = openingSize();
+    setSize (opening.getWidth(), opening.getHeight());
 
     // Pulls an opening size outside the limits back inside, keeping the aspect ratio.
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    // One inside them opens exactly: the size menu's Large (919 x 750) lies just off the ratio.
+    if (opening.getWidth() >= minimumWidth && opening.getWidth() <= maximumWidth
+        && opening.getHeight() >= minimumHeight && opening.getHeight() <= maximumHeight)
+        setSize (opening.getWidth(), opening.getHeight());
 
     // Show the processor's state before the first paint.
     timerCallback();
@@ -98,6 +100,24 @@ QuorlePowerAmpAudioProcessorEditor::~QuorlePowerAmpAudioProcessorEditor()
     if (auto* modal = juce::Component::getCurrentlyModalComponent (0))
         modal->exitModalState (0);
     Varnex::Stravel::About::closeDialogsOf (*this);
+}
+
+// uiScale is the window width over the design width, which every resize stores. A host creates
+// the editor more than once (the VST2 client creates one to answer the size query, then another
+// to open), so the opening size must reproduce the size that set the scale: the default size
+// for a neutral scale, else the design size at that scale. Scaling the default size instead
+// would compound a default other than the design size on every creation.
+juce::Rectangle<int> QuorlePowerAmpAudioProcessorEditor::openingSize() const
+{
+    const juce::Rectangle<int> defaultSize (defaultWidth, defaultHeight);
+    const float scale = audioProcessor.uiScale;
+    if (! (scale >= 0.5f) || scale == 1.0f) // NaN too
+        return defaultSize;
+
+    const juce::Rectangle<int> scaled (juce::roundToInt ((float) designWidth * scale),
+                                       juce::roundToInt ((float) designHeight * scale));
+    // The default size's own scale: the default exactly, also off the design ratio.
+    return scaled.getWidth() == defaultWidth ? defaultSize : scaled;
 }
 
 void QuorlePowerAmpAudioProcessorEditor::createAmplifierControls()
@@ -236,6 +256,8 @@ void QuorlePowerAmpAudioProcessorEditor::resized()
     // A new size closes an open About page or menu, which would sit at the old scale.
     if (auto* modal = juce::Component::getCurrentlyModalComponent (0))
         modal->exitModalState (0);
+
+    HolderWindow::fitToEditor (*this);
 }
 
 void QuorlePowerAmpAudioProcessorEditor::timerCallback()

@@ -2,6 +2,7 @@
 
 #include "EditorSettingsFile.h"
 #include "EffectContainer.h"
+#include "PendingWindowEvents.h"
 #include "PowerAmpSettingsPanel.h"
 #include "QuorlePowerAmpAudioProcessor.h"
 #include "TopPanel.h"
@@ -72,6 +73,8 @@ public:
     std::unique_ptr<SettingsPanel> settingsPanel_;
 
 private:
+    PendingWindowEvents pendingWindowEvents;
+    juce::Rectangle<int> openingSize() const;
     void createAmplifierControls();
     void createPanels();
     void placeAmplifierControls();

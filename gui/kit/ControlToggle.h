@@ -36,16 +36,28 @@ public:
             g.fillRoundedRectangle (juce::Rectangle<int> (1, textArea.getBottom() - 2, juce::jmax (0, w - 2), 2).toFloat(),
                                     0.1f);
 
-            g.setFont (getTextButtonFont (button, h));
+            // A caption wider than the toggle ("+12dB", "+24dB" in 35 px) is narrowed to keep a
+            // gap on either side, so that neighbours never touch.
+            auto font = getTextButtonFont (button, h);
+            const auto room = (float) juce::jmax (0, w - 2 * captionInset);
+            const auto textWidth = font.getStringWidthFloat (button.getButtonText());
+            if (textWidth > room && textWidth > 0.0f)
+                font.setHorizontalScale (juce::jmax (0.6f, room / textWidth));
+            g.setFont (font);
 
             if (button.isMouseOver (false))
                 g.setColour (button.isDown() ? secondGrey.darker (0.5f) : juce::Colours::white);
             else
                 g.setColour (secondGrey);
 
-            g.drawText (button.getButtonText(), juce::Rectangle<int> (0, 8, w, juce::jmax (0, textArea.getHeight() - 4)),
+            g.drawText (button.getButtonText(),
+                        juce::Rectangle<int> (captionInset, 8, juce::jmax (0, w - 2 * captionInset),
+                                              juce::jmax (0, textArea.getHeight() - 4)),
                         juce::Justification::centred, true);
         }
+
+    private:
+        static constexpr int captionInset = 3;
     };
 
     explicit Toggle (P& processorToUse) : processor (&processorToUse)

@@ -2,6 +2,8 @@
 
 #include "ProductInformation.h"
 
+#include <cmath>
+
 namespace Varnex
 {
 namespace
@@ -27,6 +29,30 @@ int yesNoIndexFromResult (int result)
     return result == 0 ? 0 : 1;
 #endif
 }
+// JUCE centres a box on its owner, keeps it inside the screen, and then, as the box takes its final
+// size, grows it about that centre: the box of a small owner near a screen edge (the 22 px preset
+// menu button) ends up partly off the screen. Place it once it has its size: centred on the
+// owner's window, wholly inside the screen that holds that window. The box's own coordinates
+// are the screen's divided by its scale (the owner's).
+void placeOnOwnersWindow (juce::Component* owner)
+{
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    if (owner == nullptr || box == nullptr || ! box->isOnDesktop() || box->getWidth() <= 0)
+        return;
+
+    const auto window = owner->getTopLevelComponent()->getScreenBounds();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window);
+    if (display == nullptr)
+        return;
+
+    const auto scale = (double) box->getScreenBounds().getWidth() / (double) box->getWidth();
+    const auto screen = display->userArea.toDouble() / scale;
+    const auto inside = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (screen.getX()), (int) std::ceil (screen.getY()),
+                                                                  (int) std::floor (screen.getRight()),
+                                                                  (int) std::floor (screen.getBottom()));
+    const auto centre = (window.getCentre().toDouble() / scale).roundToInt();
+    box->setBounds (box->getBounds().withCentre (centre).constrainedWithin (inside));
+}
 } // namespace
 
 void showMessageBox (const juce::String& title, const juce::String& message, juce::Component* owner,
@@ -34,6 +60,7 @@ void showMessageBox (const juce::String& title, const juce::String& message, juc
 {
     const auto options = makeOptions (title, message, icon).withButton ("OK").withAssociatedComponent (owner);
     juce::NativeMessageBox::showAsync (options, std::move (callback));
+    placeOnOwnersWindow (owner);
 }
 
 void showYesNoBox (const juce::String& title, const juce::String& message, juce::Component* owner,
@@ -49,6 +76,7 @@ void showYesNoBox (const juce::String& title, const juce::String& message, juce:
         if (callback)
             callback (yesNoIndexFromResult (result));
     });
+    placeOnOwnersWindow (owner);
 }
 
 void showNewerVersionAlert (const juce::String& title, juce::Component* owner, MessageBoxCallback callback)

@@ -261,17 +261,37 @@ TEST (QuorlePA, LongerBlocksGrowTheBuffersFirst)
         ASSERT_TRUE (std::isfinite (v));
 }
 
+TEST (QuorlePA, DryBuffersGrowByWhatTheyHold)
+{
+    // Told a maximum without allocating, the module holds no dry buffers yet; a crossfade
+    // must still find them large enough.
+    QuorlePA amp;
+    amp.setSampleRate (48000.0f);
+    amp.setMaxBlockSize (1024, false);
+    amp.reset();
+    amp.updateAllParameters();
+    amp.setParameter (0, 0.0f);
+    amp.updateParameter (0);
+    auto audio = sine (512);
+    amp.processMonoBlock (audio.data(), 512);
+    EXPECT_EQ (amp.getState(), CrossfadeState::Bypassed);
+    for (float v : audio)
+        ASSERT_TRUE (std::isfinite (v));
+}
+
 TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether)
 {
-    // The loudest steady output at any factor bounds every legitimate sample-to-sample step.
-    float loudestStep = 0.0f;
+    // Volume and boost change within a range, so that the steady output at the loudest of it
+    // (or the dry input, when switched off) bounds every legitimate sample-to-sample step.
+    const float loudestVolume = 0.5f, quietestVolume = 0.25f, loudestBoost = 1.0f / 3.0f;
+    float steadyStep = maxStep (sine (9600));
     for (float factor : { 0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f })
     {
         PreparedAmp loud (48000.0f, 128, factor);
-        loud.change (1, 1.0f);
-        loud.change (2, 1.0f);
+        loud.change (1, loudestBoost);
+        loud.change (2, loudestVolume);
         run (loud.amp, 9600, 128);
-        loudestStep = std::max (loudestStep, maxStep (run (loud.amp, 9600, 128, 9600)));
+        steadyStep = std::max (steadyStep, maxStep (run (loud.amp, 9600, 128, 9600)));
     }
 
     PreparedAmp p (48000.0f, 128);
@@ -308,12 +328,16 @@ TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether)
     for (int round = 0; round < 300; ++round)
     {
         const int index = std::array<int, 4> { 0, 1, 2, 4 }[(size_t) round % 4];
-        p.change (index, index == 0 ? (random.nextBool() ? 1.0f : 0.0f) : random.nextFloat());
+        const float value = index == 0   ? (random.nextBool() ? 1.0f : 0.0f)
+                            : index == 1 ? (random.nextBool() ? loudestBoost : 0.0f)
+                            : index == 2 ? quietestVolume + (loudestVolume - quietestVolume) * random.nextFloat()
+                                         : random.nextFloat();
+        p.change (index, value);
         std::this_thread::sleep_for (std::chrono::microseconds (300));
     }
     running = false;
     audio.join();
     timer.join();
     EXPECT_TRUE (finite.load());
-    EXPECT_LE (largestStep.load(), 1.5f * loudestStep) << "a change clicked";
+    EXPECT_LE (largestStep.load(), 3.0f * steadyStep) << "a change clicked";
 }

@@ -9,7 +9,10 @@ namespace
 void printUsage()
 {
     std::cout << "usage: qpa-host <plugin.so> [options]\n"
-                 "  --info                 print identity, parameters and programs\n"
+                 "       qpa-host --help\n"
+                 "  --help                 print this and exit\n"
+                 "  --info                 print identity, parameters and programs, after any\n"
+                 "                         --load-state, --program and --set\n"
                  "  --in <file.wav>        render this file (default: a built-in test signal)\n"
                  "  --seconds <s>          length of the built-in test signal (default 3)\n"
                  "  --channels <1|2>       channel layout (default 2)\n"
@@ -120,10 +123,16 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
 
-    if (args.isEmpty() || args[0] == "--help")
+    // Asking for help wins wherever it stands: "qpa-host --help" and "qpa-host <plugin.so> --help".
+    if (args.contains ("--help") || args.contains ("-h"))
     {
         printUsage();
-        return args.isEmpty() ? 2 : 0;
+        return 0;
+    }
+    if (args.isEmpty() || args[0].startsWith ("-"))
+    {
+        printUsage();
+        return 2;
     }
 
     const juce::File pluginFile = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
@@ -176,9 +185,6 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    if (info)
-        printInfo (*plugin);
-
     if (loadState.isNotEmpty())
     {
         juce::MemoryBlock state;
@@ -194,6 +200,10 @@ int main (int argc, char* argv[])
     for (const auto& assignment : assignments)
         if (! setParameter (*plugin, assignment))
             return 1;
+
+    // What the plug-in holds once the state, program and settings asked for are in.
+    if (info)
+        printInfo (*plugin);
 
     if (editorMilliseconds >= 0 && ! showEditor (*plugin, editorMilliseconds))
         return 1;

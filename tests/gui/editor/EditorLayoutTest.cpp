@@ -48,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P (
                        OpeningCase { "DefaultAtScale2", 2.0f, 0, 0, 1300, 1060 },
                        OpeningCase { "StoredLargeDefault", 1.0f, 1300, 1060, 1300, 1060 },
                        OpeningCase { "ScaleBelowHalfIgnored", 0.3f, 0, 0, 650, 530 },
-                       // The limits re-apply the design ratio: 919 / (650 / 530) is 749.3.
-                       OpeningCase { "ScaleBelowHalfUsesStoredDefault", 0.3f, 919, 750, 919, 749 },
+                       // Off the design ratio (749.3), inside the limits: opens exactly.
+                       OpeningCase { "ScaleBelowHalfUsesStoredDefault", 0.3f, 919, 750, 919, 750 },
+                       // Left at another size in this instance: reopens there, not at the default times the scale.
+                       OpeningCase { "LeftAtSmallWithLargeDefault", 460.0f / 650.0f, 919, 750, 460, 375 },
                        OpeningCase { "NotANumberIgnored", std::numeric_limits<float>::quiet_NaN(), 0, 0, 650, 530 },
                        OpeningCase { "TooSmallPulledUp", 0.6f, 0, 0, 460, 375 },
                        OpeningCase { "TooLargePulledDown", 3.0f, 0, 0, 1300, 1060 }),
@@ -103,6 +105,24 @@ TEST_F (EditorLayout, ReopensAtTheSizeItWasLeftAt)
 
     auto& e = openEditor();
     EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1300, 1060));
+}
+
+// The VST2 client creates the editor once to answer the host's size query and again to open it;
+// each creation stores its scale, which the next one must not compound.
+TEST_F (EditorLayout, StoredDefaultSizeOpensExactlyHoweverOftenTheEditorIsCreated)
+{
+    for (const auto size : { juce::Point<int> { 460, 375 }, juce::Point<int> { 650, 530 }, juce::Point<int> { 919, 750 },
+                             juce::Point<int> { 1300, 1060 } })
+    {
+        writeDefaultSize (size.x, size.y);
+        processor = std::make_unique<QuorlePowerAmpAudioProcessor>(); // a new instance
+        for (int creation = 0; creation < 3; ++creation)
+        {
+            auto& e = openEditor();
+            EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (size.x, size.y)) << size.toString() << " creation " << creation;
+            closeEditor();
+        }
+    }
 }
 
 TEST_F (EditorLayout, ControlsSitOnTheirArtwork)
@@ -169,4 +189,56 @@ TEST_F (EditorLayout, ShowsTheArtworkPixelForPixelAtScale2)
                 ++differing;
         }
     EXPECT_EQ (differing, 0);
+}
+
+// Shown smaller than its pixels, every screen pixel of the front is the average of the artwork
+// it covers: the renderer's own resampling read a few artwork pixels per screen pixel, and the
+// grille cloth's weave aliased into moiré, worst at the smallest size (about 1.0 there).
+TEST_F (EditorLayout, ShowsTheGrilleWithoutAliasingAtSmallerSizes)
+{
+    const auto background = juce::ImageCache::getFromMemory (VarnexImages::background_png, VarnexImages::background_pngSize);
+    const juce::Rectangle<int> grille { 90, 100, 1120, 280 }; // inside the piping, in artwork pixels
+
+    for (const int width : { 460 })
+    {
+        SCOPED_TRACE (width);
+        auto& e = openEditor();
+        e.setSize (width, juce::roundToInt (width / 1.2264150381088257));
+        const auto image = GuiTest::snapshot (e);
+        const double step = 1300.0 / width; // artwork pixels per screen pixel
+
+        // Moiré is a false pattern larger than a pixel: compare blocks of 4 x 4 screen pixels with
+        // the plain average of the artwork pixels whose centres lie under them.
+        constexpr int block = 4;
+        const auto shown = (grille.toDouble() / step).getSmallestIntegerContainer().reduced (1);
+        double error = 0.0;
+        int count = 0;
+        for (int y = shown.getY(); y + block <= shown.getBottom(); y += block)
+            for (int x = shown.getX(); x + block <= shown.getRight(); x += block)
+            {
+                double art[3] = {}, screen[3] = {};
+                int n = 0;
+                for (int sy = (int) std::ceil (y * step - 0.5); sy + 0.5 < (y + block) * step; ++sy)
+                    for (int sx = (int) std::ceil (x * step - 0.5); sx + 0.5 < (x + block) * step; ++sx, ++n)
+                    {
+                        const auto c = background.getPixelAt (sx, sy);
+                        art[0] += c.getRed();
+                        art[1] += c.getGreen();
+                        art[2] += c.getBlue();
+                    }
+                for (int py = y; py < y + block; ++py)
+                    for (int px = x; px < x + block; ++px)
+                    {
+                        const auto c = image.getPixelAt (px, py);
+                        screen[0] += c.getRed();
+                        screen[1] += c.getGreen();
+                        screen[2] += c.getBlue();
+                    }
+                for (int ch = 0; ch < 3; ++ch)
+                    error += std::abs (screen[ch] / (block * block) - art[ch] / n) / 3.0;
+                ++count;
+            }
+        EXPECT_LT (error / count, 0.6) << "mean difference per channel";
+        closeEditor();
+    }
 }

@@ -235,3 +235,51 @@ TEST_F (MessageBoxTest, OwnerBecomesTheAssociatedComponent)
     EXPECT_EQ (answer, std::optional<int> (1));
     owner.setLookAndFeel (nullptr);
 }
+
+namespace
+{
+// An editor-like window near the screen's top-left corner with a small menu button in it, scaled
+// as the editor scales its top bar.
+struct OwnerWindow : juce::Component
+{
+    explicit OwnerWindow (float scale)
+    {
+        bar.setTransform (juce::AffineTransform::scale (scale));
+        bar.setBounds (0, 0, 650, 30);
+        button.setBounds (104, 4, 22, 22);
+        bar.addAndMakeVisible (button);
+        addAndMakeVisible (bar);
+        setBounds (0, 0, juce::roundToInt (650 * scale), juce::roundToInt (530 * scale));
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    juce::Component bar, button;
+};
+} // namespace
+
+// JUCE placed the overwrite question of the 22 px menu button at (-13, -13), and at (-26, -26) at
+// twice the size: half its icon off the screen.
+TEST_F (MessageBoxTest, BoxOfASmallOwnerNearTheCornerIsCentredOnItsWindowAndFullyOnScreen)
+{
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        OwnerWindow owner (scale);
+        pump (100);
+        Varnex::confirmOverwrite ("Clean", &owner.button, recordAnswer());
+        pump (300);
+        auto* box = openBox();
+        ASSERT_NE (box, nullptr);
+
+        const auto placed = box->getScreenBounds();
+        const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (owner.getScreenBounds())->userArea;
+        EXPECT_TRUE (screen.contains (placed)) << placed.toString() << " on " << screen.toString();
+        EXPECT_LE (placed.getCentre().getDistanceFrom (owner.getScreenBounds().getCentre()), 1) << placed.toString();
+        // Drawn at the owner's scale.
+        EXPECT_NEAR ((float) placed.getWidth() / (float) box->getWidth(), scale, 0.01f);
+
+        box->exitModalState (0);
+        pump (100);
+    }
+}

@@ -33,7 +33,9 @@ void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchL
 
 bool pumpUntil (const std::function<bool()>& done)
 {
-    for (int i = 0; i < 250 && ! done(); ++i)
+    // Wall-clock bound: on a loaded machine a menu or box can take seconds to open.
+    const auto deadline = juce::Time::getMillisecondCounter() + pumpLimitMilliseconds;
+    while (! done() && juce::Time::getMillisecondCounter() < deadline)
         pump (20);
     return done();
 }

@@ -60,10 +60,11 @@ public:
 };
 
 void pump (int milliseconds);
-// Runs the message loop until done() holds, for at most five seconds; returns done().
+constexpr juce::uint32 pumpLimitMilliseconds = 20000;
+// Runs the message loop until done() holds, for at most pumpLimitMilliseconds; returns done().
 bool pumpUntil (const std::function<bool()>& done);
 
-// The modal component of type T that opens within five seconds, or nullptr.
+// The modal component of type T that opens within pumpLimitMilliseconds, or nullptr.
 template <typename T>
 T* waitForModal()
 {

@@ -126,3 +126,36 @@ TEST_F (SettingsPanelTest, DarkensWhatLiesBehindItToThirtyPercent)
     EXPECT_NEAR (pixel.getGreen(), 77, 1);
     EXPECT_NEAR (pixel.getBlue(), 77, 1);
 }
+
+// "+12dB" and "+24dB" are wider than their 35 px toggles at the strip's font: they ran into each
+// other. Every caption keeps to its own toggle, with a gap to the next, at both window scales.
+TEST_F (SettingsPanelTest, CaptionsKeepAGapBetweenNeighbours)
+{
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto image = GuiTest::snapshot (strip, scale);
+        const auto isText = [] (juce::Colour c) { return c.getBrightness() > 0.12f; };
+        for (const auto* row : { &strip.inputBoostToggles, &strip.oversamplingToggles })
+            for (const auto& toggle : *row)
+            {
+                const auto text = toggle->button->getButtonText();
+                // The caption's band, above the state bar.
+                const auto band = (toggle->getBounds().withTrimmedTop (8).withHeight (12).toFloat() * scale).toNearestInt();
+                int first = -1, last = -1;
+                // A caption running into its neighbour shows at the neighbour's edge.
+                for (int x = band.getX(); x < band.getRight(); ++x)
+                    for (int y = band.getY(); y < band.getBottom(); ++y)
+                        if (isText (image.getPixelAt (x, y)))
+                        {
+                            first = first < 0 ? x : first;
+                            last = x;
+                            break;
+                        }
+                ASSERT_GE (first, 0) << text;
+                const int gap = 2 * (int) scale; // to the toggle's edge: 4 px between neighbours
+                EXPECT_GE (first, band.getX() + gap) << text;
+                EXPECT_LT (last, band.getRight() - gap) << text;
+            }
+    }
+}

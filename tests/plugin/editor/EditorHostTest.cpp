@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -21,6 +26,83 @@ const juce::Point<int> windowPosition { 20, 20 };
 // Design points (650-wide design space) of the top bar's buttons.
 const juce::Point<float> logoButton { 15.0f, 15.0f };
 const juce::Point<float> gearButton { 635.0f, 15.0f };
+const juce::Point<float> presetMenuButton { 115.0f, 15.0f };
+
+// Rows of a popup menu's picture that hold a separator: a thin line across the menu (one or two
+// rows, by the menu's scale) between rows of plain background.
+std::vector<int> separatorRows (const juce::Image& menu)
+{
+    const int left = menu.getWidth() / 10, right = menu.getWidth() - left;
+    if (right - left < 10)
+        return {};
+    std::vector<std::optional<juce::Colour>> rowColour ((size_t) menu.getHeight());
+    std::map<juce::uint32, int> counts;
+    for (int y = 1; y < menu.getHeight() - 1; ++y)
+    {
+        const auto first = menu.getPixelAt (left, y);
+        bool uniform = true;
+        for (int x = left; x < right && uniform; ++x)
+            uniform = menu.getPixelAt (x, y) == first;
+        if (uniform)
+        {
+            rowColour[(size_t) y] = first;
+            ++counts[first.getARGB()];
+        }
+    }
+    if (counts.empty())
+        return {};
+    const auto background = std::max_element (counts.begin(), counts.end(),
+                                              [] (auto& a, auto& b) { return a.second < b.second; })->first;
+    const auto isBackground = [&] (int y) { return rowColour[(size_t) y] && rowColour[(size_t) y]->getARGB() == background; };
+
+    std::vector<int> rows;
+    for (int y = 1; y < menu.getHeight() - 1;)
+    {
+        int end = y;
+        while (end < menu.getHeight() - 1 && rowColour[(size_t) end] && ! isBackground (end))
+            ++end;
+        if (end > y && end - y <= 3 && isBackground (y - 1) && isBackground (end))
+            rows.push_back ((y + end - 1) / 2);
+        y = juce::jmax (end, y + 1);
+    }
+    return rows;
+}
+
+// A top-level window that was not on the screen before.
+juce::Rectangle<int> newWindow (const std::vector<juce::Rectangle<int>>& before)
+{
+    for (const auto& w : XScreen::topLevelWindows())
+        if (std::find (before.begin(), before.end(), w) == before.end())
+            return w;
+    return {};
+}
+
+// Threads that keep every core busy while they exist, as other work on a user's machine does.
+class BusyThreads
+{
+public:
+    explicit BusyThreads (int count)
+    {
+        for (int i = 0; i < count; ++i)
+            threads.emplace_back ([this]
+            {
+                volatile unsigned sink = 0;
+                while (running.load (std::memory_order_relaxed))
+                    sink = sink * 1664525u + 1013904223u;
+            });
+    }
+
+    ~BusyThreads()
+    {
+        running = false;
+        for (auto& t : threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> running { true };
+    std::vector<std::thread> threads;
+};
 
 struct HostedEditor : ::testing::Test
 {
@@ -112,6 +194,112 @@ struct HostedEditor : ::testing::Test
     }
 
     juce::Image screenshot() { return XScreen::capture (window->getScreenBounds()); }
+
+    // The plug-in's own window, which the host window holds.
+    juce::Rectangle<int> pluginWindow()
+    {
+        const auto children = XScreen::childWindowsOf (window->getScreenBounds());
+        return children.size() == 1 ? children.front() : juce::Rectangle<int>();
+    }
+
+    bool allAgreeOn (juce::Point<int> size)
+    {
+        const juce::Rectangle<int> wanted (size.x, size.y);
+        return editorRect() == wanted && window->getScreenBounds().withZeroOrigin() == wanted && pluginWindow() == wanted;
+    }
+
+    // Sends idle calls until the editor, the host window and the plug-in's window all have this
+    // size, at most three seconds; then a little longer, for anything that would still undo it.
+    bool waitUntilAllAgreeOn (juce::Point<int> size)
+    {
+        for (int i = 0; i < 300 && ! allAgreeOn (size); ++i)
+            qpahost::pumpMessages (10);
+        qpahost::pumpMessages (500);
+        return allAgreeOn (size);
+    }
+
+    juce::String describeSizes()
+    {
+        return "editor " + editorRect().toString() + ", host window " + window->getScreenBounds().toString()
+               + ", plug-in window " + pluginWindow().toString();
+    }
+
+    // Clicks as a user does: pressed, held a moment, released, with the host idling meanwhile.
+    void heldClick (juce::Point<int> at)
+    {
+        XScreen::moveTo (at);
+        qpahost::pumpMessages (50);
+        XScreen::pressButton();
+        qpahost::pumpMessages (120);
+        XScreen::releaseButton();
+    }
+
+    struct ShownMenu
+    {
+        juce::Rectangle<int> bounds;
+        std::vector<int> separators;
+    };
+
+    // Sends idle calls until a new menu window shows this many separators, at most three seconds.
+    ShownMenu waitForMenu (const std::vector<juce::Rectangle<int>>& windowsBefore, size_t numSeparators)
+    {
+        ShownMenu menu;
+        for (int i = 0; i < 60; ++i)
+        {
+            qpahost::pumpMessages (50);
+            menu.bounds = newWindow (windowsBefore);
+            if (! menu.bounds.isEmpty())
+            {
+                menu.separators = separatorRows (XScreen::capture (menu.bounds));
+                if (menu.separators.size() == numSeparators)
+                    return menu;
+            }
+        }
+        return {};
+    }
+
+    // Opens the preset menu, waits, then picks a size from its "User Interface Size" sub-menu
+    // (0 Small, 1 Medium, 2 Large, 3 X-Large) with the pointer. The menus are the plug-in's own
+    // windows: they are found on the screen and their items by the separator lines between them.
+    void chooseSizeFromMenu (int sizeIndex, int waitBeforeChoosingMs)
+    {
+        const auto before = XScreen::topLevelWindows();
+        XScreen::click (onScreen (presetMenuButton));
+        // Save, Save As | Preset Folder | User Manual | Visit | User Interface Size
+        const auto mainMenu = waitForMenu (before, 4);
+        ASSERT_FALSE (mainMenu.bounds.isEmpty()) << "the menu did not open";
+        const juce::Point<int> sizeItem (mainMenu.bounds.getCentreX(),
+                                         mainMenu.bounds.getY() + (mainMenu.separators[3] + mainMenu.bounds.getHeight()) / 2);
+        qpahost::pumpMessages (waitBeforeChoosingMs);
+
+        XScreen::moveTo (sizeItem);
+        auto withMain = before;
+        withMain.push_back (mainMenu.bounds);
+        // Small, Medium, Large, X-Large | Set current as default
+        const auto sizeMenu = waitForMenu (withMain, 1);
+        ASSERT_FALSE (sizeMenu.bounds.isEmpty()) << "the size menu did not open";
+        const juce::Point<int> item (sizeMenu.bounds.getX() + 20,
+                                     sizeMenu.bounds.getY() + sizeMenu.separators[0] * (2 * sizeIndex + 1) / 8);
+        XScreen::moveTo ({ sizeMenu.bounds.getX() + 10, sizeItem.y });
+        qpahost::pumpMessages (300);
+        heldClick (item);
+    }
+
+    // Drags the editor's bottom-right corner by delta, as a user does.
+    void dragCorner (juce::Point<int> delta)
+    {
+        const auto corner = window->getScreenBounds().getBottomRight() - juce::Point<int> (5, 5);
+        XScreen::moveTo (corner);
+        qpahost::pumpMessages (100);
+        XScreen::pressButton();
+        constexpr int steps = 8;
+        for (int i = 1; i <= steps; ++i)
+        {
+            XScreen::moveTo (corner + delta * i / steps);
+            qpahost::pumpMessages (60);
+        }
+        XScreen::releaseButton();
+    }
 
     void keep (const juce::Image& image, const juce::String& name)
     {
@@ -303,5 +491,146 @@ TEST_F (HostedEditor, ScreenshotsAtBothSizesWithTheStripAndTheAboutPage)
         clickDesignPoint (gearButton);
         EXPECT_EQ (differingPixels (plain, screenshot(), strip.toNearestInt().withTrimmedTop ((int) scale)), 0)
             << "the strip is gone again";
+    }
+}
+
+namespace
+{
+// Pixels of pure black below the top bar: the host window's background where the plug-in's
+// window does not reach. The artwork has none.
+int blackPixelsBelowTopBar (const juce::Image& image)
+{
+    const int topBar = (int) std::ceil (30.0f * (float) image.getWidth() / 650.0f);
+    return countPixels (image, image.getBounds().withTrimmedTop (topBar), [] (juce::Colour c) { return (c.getARGB() & 0xffffff) == 0; });
+}
+
+struct MenuResize
+{
+    int sizeIndex; // in the size menu: 0 Small, 1 Medium, 2 Large, 3 X-Large
+    juce::Point<int> size;
+    int waitBeforeChoosingMs;
+    int busyThreads;
+};
+} // namespace
+
+// Chosen late, the renderer has let its backing image go, and the first paint at the new size
+// used to set the plug-in's window back to its old size; quick choices met the same under load.
+TEST_F (HostedEditor, MenuResizesLeaveEditorPluginWindowAndHostWindowAgreedAndPainted)
+{
+    const MenuResize cases[] = {
+        { 2, { 919, 750 }, 3500, 0 },
+        { 0, { 460, 375 }, 300, 6 },
+        { 3, { 1300, 1060 }, 3500, 6 },
+        { 1, { 650, 530 }, 300, 6 },
+    };
+
+    openEditor();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size.toString() + " chosen after " + juce::String (c.waitBeforeChoosingMs) + " ms with "
+                      + juce::String (c.busyThreads) + " busy threads");
+        {
+            BusyThreads load (c.busyThreads);
+            chooseSizeFromMenu (c.sizeIndex, c.waitBeforeChoosingMs);
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE (waitUntilAllAgreeOn (c.size)) << describeSizes();
+        }
+        XScreen::moveTo (window->getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
+        qpahost::pumpMessages (300);
+        const auto image = screenshot();
+        keep (image, "menu-resize-" + juce::String (c.size.x) + "x" + juce::String (c.size.y));
+        EXPECT_EQ (blackPixelsBelowTopBar (image), 0);
+    }
+}
+
+TEST_F (HostedEditor, CornerAndHostResizesUnderLoadLeaveAllAgreedAndPainted)
+{
+    openEditor();
+    BusyThreads load (6);
+
+    dragCorner ({ 325, 265 });
+    const juce::Point<int> dragged (editorRect().getWidth(), editorRect().getHeight());
+    EXPECT_GT (dragged.x, 650);
+    EXPECT_TRUE (waitUntilAllAgreeOn (dragged)) << describeSizes();
+    EXPECT_EQ (blackPixelsBelowTopBar (screenshot()), 0);
+
+    window->resize (460, 375);
+    EXPECT_TRUE (waitUntilAllAgreeOn ({ 460, 375 })) << describeSizes();
+    EXPECT_EQ (blackPixelsBelowTopBar (screenshot()), 0);
+}
+
+// "Set current as default" stores the window size for new instances; the VST2 client creates the
+// editor twice on opening (size query, then open), and each creation stores its scale.
+TEST_F (HostedEditor, StoredDefaultSizeOpensExactlyInANewInstance)
+{
+    const auto settingsFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                                  .getChildFile ("Varnex/Settings/QuorlePowerAmp.setting");
+    for (const auto size : { juce::Point<int> { 460, 375 }, juce::Point<int> { 650, 530 }, juce::Point<int> { 919, 750 },
+                             juce::Point<int> { 1300, 1060 } })
+    {
+        SCOPED_TRACE (size.toString());
+        juce::XmlElement root ("varnexPluginProperty");
+        auto* sizes = root.createNewChildElement ("PluginProperties");
+        sizes->setAttribute ("defaultWidth", size.x);
+        sizes->setAttribute ("defaultHeight", size.y);
+        root.createNewChildElement ("PresetProperties")->setAttribute ("v100Copied", "true");
+        settingsFile.getParentDirectory().createDirectory();
+        ASSERT_TRUE (root.writeTo (settingsFile));
+
+        window.reset();
+        load();
+        for (int opening = 0; opening < 2; ++opening)
+        {
+            openEditor();
+            EXPECT_TRUE (waitUntilAllAgreeOn (size)) << "opening " << opening << ": " << describeSizes();
+            EXPECT_EQ (blackPixelsBelowTopBar (screenshot()), 0) << "opening " << opening;
+            window.reset();
+            qpahost::pumpMessages (50);
+        }
+    }
+    settingsFile.deleteFile();
+}
+
+// The overwrite question belongs to the 22 px menu button near the screen's corner; JUCE alone
+// put it partly off the screen.
+TEST_F (HostedEditor, OverwriteQuestionIsCentredOnTheEditorAndOnTheScreen)
+{
+    openEditor();
+    for (const auto size : { juce::Point<int> { 650, 530 }, juce::Point<int> { 1300, 1060 } })
+    {
+        SCOPED_TRACE (size.toString());
+        resizeTo (size.x, size.y);
+        const auto before = XScreen::topLevelWindows();
+        XScreen::click (onScreen (presetMenuButton));
+        const auto menu = waitForMenu (before, 4);
+        ASSERT_FALSE (menu.bounds.isEmpty()) << "the menu did not open";
+        // "Save Preset", the first of the two items above the first separator. A menu takes no
+        // release in its first quarter second, which belongs to the click that opened it.
+        qpahost::pumpMessages (300);
+        heldClick ({ menu.bounds.getCentreX(), menu.bounds.getY() + menu.separators[0] / 4 });
+
+        auto withMenu = before;
+        withMenu.push_back (menu.bounds);
+        juce::Rectangle<int> box;
+        for (int i = 0; i < 60 && box.isEmpty(); ++i)
+        {
+            qpahost::pumpMessages (50);
+            box = newWindow (withMenu);
+        }
+        qpahost::pumpMessages (300);
+        box = newWindow (withMenu);
+        ASSERT_FALSE (box.isEmpty()) << "no question";
+        keep (XScreen::capture (box), "overwrite-question-" + juce::String (size.x));
+        const juce::Rectangle<int> screen (0, 0, 1600, 1200);
+        EXPECT_TRUE (screen.contains (box)) << box.toString();
+        EXPECT_LE (box.getCentre().getDistanceFrom (window->getScreenBounds().getCentre()), 2) << box.toString();
+
+        XScreen::moveTo (box.getCentre());
+        qpahost::pumpMessages (100);
+        XScreen::pressEscape();
+        for (int i = 0; i < 40 && ! newWindow (withMenu).isEmpty(); ++i)
+            qpahost::pumpMessages (50);
+        EXPECT_TRUE (newWindow (withMenu).isEmpty()) << "the question closed";
     }
 }

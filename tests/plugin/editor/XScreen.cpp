@@ -85,6 +85,22 @@ void click (juce::Point<int> screenPosition)
     sync();
 }
 
+void pressButton()
+{
+    if (display == nullptr)
+        return;
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    sync();
+}
+
+void releaseButton()
+{
+    if (display == nullptr)
+        return;
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    sync();
+}
+
 void pressEscape()
 {
     if (display == nullptr)
@@ -93,6 +109,58 @@ void pressEscape()
     XTestFakeKeyEvent (display, keycode, True, CurrentTime);
     XTestFakeKeyEvent (display, keycode, False, CurrentTime);
     sync();
+}
+
+namespace
+{
+struct WindowInfo
+{
+    Window window;
+    juce::Rectangle<int> bounds;
+};
+
+std::vector<WindowInfo> mappedChildren (Window parent)
+{
+    std::vector<WindowInfo> result;
+    Window root = 0, parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, parent, &root, &parentOfParent, &children, &count) == 0)
+        return result;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            result.push_back ({ children[i], { attributes.x, attributes.y, attributes.width, attributes.height } });
+    }
+    if (children != nullptr)
+        XFree (children);
+    return result;
+}
+} // namespace
+
+std::vector<juce::Rectangle<int>> topLevelWindows()
+{
+    std::vector<juce::Rectangle<int>> result;
+    if (display == nullptr)
+        return result;
+    sync();
+    for (const auto& info : mappedChildren (DefaultRootWindow (display)))
+        result.push_back (info.bounds);
+    return result;
+}
+
+std::vector<juce::Rectangle<int>> childWindowsOf (juce::Rectangle<int> topLevelBounds)
+{
+    std::vector<juce::Rectangle<int>> result;
+    if (display == nullptr)
+        return result;
+    sync();
+    for (const auto& top : mappedChildren (DefaultRootWindow (display)))
+        if (top.bounds == topLevelBounds)
+            for (const auto& child : mappedChildren (top.window))
+                result.push_back (child.bounds);
+    return result;
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 // The X server's screen as a user meets it: what it shows, and a pointer and keyboard to work
 // it with (XTEST). The plug-in runs its own copy of JUCE with its own windows, so the host test
 // can reach them only this way.
@@ -16,7 +18,18 @@ juce::Image capture (juce::Rectangle<int> area);
 
 void click (juce::Point<int> screenPosition);
 void moveTo (juce::Point<int> screenPosition);
+// The left button alone, for drags: pressed where the pointer is, released where it is then.
+void pressButton();
+void releaseButton();
 void pressEscape();
+
+// Mapped windows straight under the root window (there is no window manager), bottom to top,
+// with their bounds on the screen.
+std::vector<juce::Rectangle<int>> topLevelWindows();
+
+// The mapped child windows of the top-level window with these bounds, in its coordinates: a
+// host window holds the plug-in's own window this way.
+std::vector<juce::Rectangle<int>> childWindowsOf (juce::Rectangle<int> topLevelBounds);
 
 bool writePng (const juce::Image& image, const juce::File& file);
 } // namespace XScreen

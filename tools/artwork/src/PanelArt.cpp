@@ -22,6 +22,10 @@ namespace
     const R cabinetArea { 6.0f, 896.0f, 1288.0f, 240.0f };
     const float labelBaseline = 663.0f;
 
+    // The small lettering beside the controls (dial numbers, ON/OFF, 0 dB/MAX, cabinet names):
+    // shown at half size in the default 650 x 530 window, so 17 px capitals read at 8.5 px there.
+    const float smallCapHeight = 17.0f;
+
     juce::Path roundedRect (R r, float corner)
     {
         juce::Path p;
@@ -153,9 +157,9 @@ namespace
 
             if (numbered)
             {
-                const auto font = makeFont (tf.semibold, 17.0f);
-                const auto at = polar (centre, 70.0f, a);
-                fillPrint (g, textPath (font, juce::String (k), at.x, at.y + 5.5f));
+                const auto font = makeFontForCapHeight (tf.semibold, smallCapHeight);
+                const auto at = polar (centre, 75.0f, a);
+                fillPrint (g, textPath (font, juce::String (k), at.x, at.y + smallCapHeight * 0.5f));
             }
         }
     }
@@ -209,13 +213,13 @@ namespace
     void drawControlPrinting (juce::Graphics& g, const Typefaces& tf)
     {
         const auto labelFont = makeFont (tf.condensedBold, 25.0f, 0.12f);
-        const auto smallFont = makeFont (tf.condensedBold, 17.0f, 0.12f);
+        const auto smallFont = makeFontForCapHeight (tf.condensedBold, smallCapHeight, 0.06f);
 
         // Power switch: lever up is on.
         const auto sw = switchBounds.toFloat();
         fillPrint (g, textPath (labelFont, "POWER", sw.getCentreX(), labelBaseline));
-        fillPrint (g, textPath (smallFont, "ON", sw.getX() + 20.0f, sw.getY() + 32.0f, juce::Justification::right));
-        fillPrint (g, textPath (smallFont, "OFF", sw.getX() + 20.0f, sw.getBottom() - 18.0f, juce::Justification::right));
+        fillPrint (g, textPath (smallFont, "ON", sw.getX() + 20.0f, sw.getY() + 36.0f, juce::Justification::right));
+        fillPrint (g, textPath (smallFont, "OFF", sw.getX() + 20.0f, sw.getBottom() - 16.0f, juce::Justification::right));
 
         // Volume and attenuator scales.
         const auto volumeCentre = volumeKnobBounds.getPosition().toFloat() + knobCentreInFrame();
@@ -225,11 +229,11 @@ namespace
         fillPrint (g, textPath (labelFont, "VOLUME", volumeCentre.x, labelBaseline));
         fillPrint (g, textPath (labelFont, "ATTENUATOR", attenCentre.x, labelBaseline));
 
-        const auto minMax = makeFont (tf.semibold, 15.0f, 0.05f);
-        const auto minAt = polar (attenCentre, 70.0f, knobSweepStart);
-        const auto maxAt = polar (attenCentre, 70.0f, knobSweepEnd);
-        fillPrint (g, textPath (minMax, "0 dB", minAt.x - 4.0f, minAt.y + 6.0f));
-        fillPrint (g, textPath (minMax, "MAX", maxAt.x + 2.0f, maxAt.y + 6.0f));
+        const auto minMax = makeFontForCapHeight (tf.condensedBold, smallCapHeight, 0.04f);
+        const auto minAt = polar (attenCentre, 72.0f, knobSweepStart);
+        const auto maxAt = polar (attenCentre, 72.0f, knobSweepEnd);
+        fillPrint (g, textPath (minMax, "0 dB", minAt.x - 6.0f, minAt.y + smallCapHeight * 0.5f + 2.0f));
+        fillPrint (g, textPath (minMax, "MAX", maxAt.x + 4.0f, maxAt.y + smallCapHeight * 0.5f + 2.0f));
 
         // Cabinet selector: an arc through the four positions, leader lines to the labels.
         const auto pivot = selectorPivot();
@@ -252,7 +256,7 @@ namespace
             g.strokePath (*p, juce::PathStrokeType (2.0f));
         }
 
-        const auto choiceFont = makeFont (tf.semibold, 21.0f, 0.0f);
+        const auto choiceFont = makeFontForCapHeight (tf.condensedBold, smallCapHeight, 0.02f);
         for (int i = 0; i < 4; ++i)
         {
             const auto anchor = cabinetLabelAnchor (i);
@@ -262,7 +266,7 @@ namespace
             g.fillEllipse (anchor.x - 4.0f, anchor.y - 4.0f, 8.0f, 8.0f);
 
             const auto box = cabinetLabelBounds[(size_t) i].toFloat();
-            fillPrint (g, textPath (choiceFont, cabinetLabels[(size_t) i], box.getX(), box.getCentreY() + 7.5f,
+            fillPrint (g, textPath (choiceFont, cabinetLabels[(size_t) i], box.getX(), box.getCentreY() + smallCapHeight * 0.5f,
                                     juce::Justification::left));
         }
         fillPrint (g, textPath (labelFont, "CABINET", pivot.x, labelBaseline));

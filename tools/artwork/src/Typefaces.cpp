@@ -42,6 +42,17 @@ juce::Font makeFont (const juce::Typeface::Ptr& face, float height, float tracki
     return font;
 }
 
+juce::Font makeFontForCapHeight (const juce::Typeface::Ptr& face, float capHeight, float tracking)
+{
+    constexpr float probe = 100.0f;
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (makeFont (face, probe), "H", 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath (outline);
+    const float capAtProbe = outline.getBounds().getHeight();
+    return makeFont (face, capAtProbe > 0.0f ? probe * capHeight / capAtProbe : capHeight, tracking);
+}
+
 juce::Path textPath (const juce::Font& font, const juce::String& text, float x, float baselineY,
                      juce::Justification justification)
 {

@@ -18,6 +18,9 @@ struct Typefaces
 
 juce::Font makeFont (const juce::Typeface::Ptr& face, float height, float tracking = 0.0f);
 
+// A font whose capital letters stand capHeight pixels tall (measured on the outline of "H").
+juce::Font makeFontForCapHeight (const juce::Typeface::Ptr& face, float capHeight, float tracking = 0.0f);
+
 // Text outline placed with its baseline start at (x, y); justification
 // left, centre or right about x.
 juce::Path textPath (const juce::Font& font, const juce::String& text, float x, float baselineY,
