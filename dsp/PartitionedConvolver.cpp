@@ -87,6 +87,7 @@ void PartitionedConvolver::clearBuffers()
 
 void PartitionedConvolver::clearSignal()
 {
+    nextPartition = numPartitions + 1;
     ringPosition = 0;
     outputPosition = 0;
     blockCount = 0;
