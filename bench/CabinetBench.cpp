@@ -1,12 +1,14 @@
-// The cabinet, stereo, beside JUCE's zero-latency convolution loaded with the same response,
-// and the burstiness of its late partitions at small blocks.
+// The cabinet, stereo, beside JUCE's zero-latency convolution loaded with the very response it
+// convolves with (same length). Then the block time at each position of the late engine's cycle.
 #include "BenchSupport.h"
 #include "QuorleCabinet.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -26,11 +28,19 @@ struct PreparedCabinet
     }
 };
 
+// How many taps the cabinet convolves with: the head, the early engine's 7 partitions of the
+// head's length and the late engine's 7 of 8 times that.
+int convolutionLength (double rate)
+{
+    const int head = rate < 68000.0 ? 64 : 128;
+    return head + 7 * head + 7 * 8 * head;
+}
+
 // What the cabinet convolves with at this rate: its answer to a unit impulse (zero latency).
 juce::AudioBuffer<float> measuredResponse (double rate)
 {
     PreparedCabinet probe (rate, 512);
-    const int length = (int) std::ceil (rate / 96000.0 * QuorleCabinet::responseLength) + 512;
+    const int length = convolutionLength (rate);
     juce::AudioBuffer<float> response (1, length);
     response.clear();
     response.setSample (0, 0, 1.0f);
@@ -48,81 +58,114 @@ juce::AudioBuffer<float> noise (int channels, int samples)
             buffer.setSample (ch, i, random.nextFloat() - 0.5f);
     return buffer;
 }
+
+// JUCE's zero-latency convolution with the response installed: its loader thread builds the
+// engine, the audio thread takes it over and crossfades to it for 50 ms, and only then does
+// the timing show the new engine alone.
+bool loadJuceConvolution (juce::dsp::Convolution& convolution, const juce::AudioBuffer<float>& response,
+                          double rate, int blockSize)
+{
+    convolution.prepare ({ rate, (juce::uint32) blockSize, 2 });
+    juce::AudioBuffer<float> copy (response);
+    convolution.loadImpulseResponse (std::move (copy), rate, juce::dsp::Convolution::Stereo::no,
+                                     juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    auto process = [&]
+    {
+        buffer.clear();
+        juce::dsp::AudioBlock<float> block (buffer);
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
+    };
+    for (int attempt = 0; attempt < 1000 && convolution.getCurrentIRSize() != response.getNumSamples(); ++attempt)
+    {
+        process();
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    if (convolution.getCurrentIRSize() != response.getNumSamples())
+        return false;
+    for (int done = 0; done < (int) (0.2 * rate); done += blockSize)
+        process();
+    return true;
+}
 } // namespace
 
 static void BM_CabinetStereo (benchmark::State& state)
 {
     juce::MessageManager::getInstance();
     const double rate = (double) state.range (0);
-    constexpr int blockSize = 256;
+    const int blockSize = (int) state.range (1);
     PreparedCabinet ours (rate, blockSize);
+    const auto response = measuredResponse (rate);
 
-    juce::dsp::Convolution theirs; // zero latency
-    theirs.prepare ({ rate, (juce::uint32) blockSize, 2 });
-    theirs.loadImpulseResponse (measuredResponse (rate), rate, juce::dsp::Convolution::Stereo::no,
-                                juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
-
-    const auto input = noise (2, blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    // JUCE installs a new response from its loader thread during processing.
-    for (int attempt = 0; attempt < 400 && theirs.getCurrentIRSize() == 0; ++attempt)
+    juce::dsp::Convolution juceConvolution; // zero latency
+    if (! loadJuceConvolution (juceConvolution, response, rate, blockSize))
     {
-        buffer.makeCopyOf (input, true);
-        juce::dsp::AudioBlock<float> block (buffer);
-        theirs.process (juce::dsp::ProcessContextReplacing<float> (block));
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    if (theirs.getCurrentIRSize() == 0)
-    {
-        state.SkipWithError ("JUCE's convolution did not load the response");
+        state.SkipWithError ("JUCE's convolution did not install the response");
         return;
     }
 
-    double oursNs = 0.0, theirsNs = 0.0;
+    const auto input = noise (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    double oursNs = 0.0, juceNs = 0.0;
     for (auto _ : state)
     {
         buffer.makeCopyOf (input, true);
         oursNs += timeNanoseconds ([&] {
             ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
         });
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+
         buffer.makeCopyOf (input, true);
-        theirsNs += timeNanoseconds ([&] {
+        juceNs += timeNanoseconds ([&] {
             juce::dsp::AudioBlock<float> block (buffer);
-            theirs.process (juce::dsp::ProcessContextReplacing<float> (block));
+            juceConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
         });
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
     const double samples = (double) state.iterations() * blockSize;
+    state.counters["taps"] = response.getNumSamples();
     state.counters["ours_ns_per_sample"] = oursNs / samples;
-    state.counters["juce_ns_per_sample"] = theirsNs / samples;
-    state.counters["ours_to_juce"] = oursNs / theirsNs;
+    state.counters["ours_to_juce"] = oursNs / juceNs;
 }
-BENCHMARK (BM_CabinetStereo)->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000)->ArgName ("rate");
+BENCHMARK (BM_CabinetStereo)->ArgsProduct ({ { 44100, 48000, 96000, 192000 }, { 64, 256 } })->ArgNames ({ "rate", "block" });
 
-// The late engine does its work in bursts: the worst block against the mean block.
-static void BM_CabinetWorstBlock (benchmark::State& state)
+// The late engine's output for one partition is due a whole partition after its input, so its
+// work can land anywhere in between: the block time per position of that cycle at 32-sample
+// blocks, as the median over many cycles (a maximum would measure preemption on a shared
+// machine), and the worst position against the mean.
+static void BM_CabinetBlockPositions (benchmark::State& state)
 {
     juce::MessageManager::getInstance();
-    const int blockSize = (int) state.range (0);
-    PreparedCabinet ours (48000.0, blockSize);
+    const double rate = (double) state.range (0);
+    constexpr int blockSize = 32;
+    const int positions = (rate < 68000.0 ? 512 : 1024) / blockSize;
+    PreparedCabinet ours (rate, blockSize);
     const auto input = noise (2, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    double total = 0.0, worst = 0.0;
-    long blocks = 0;
+    std::vector<std::vector<double>> times ((size_t) positions);
     for (auto _ : state)
+        for (auto& atPosition : times)
+        {
+            buffer.makeCopyOf (input, true);
+            atPosition.push_back (timeNanoseconds ([&] {
+                ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
+            }));
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+    double sum = 0.0, worst = 0.0;
+    for (auto& atPosition : times)
     {
-        buffer.makeCopyOf (input, true);
-        const double ns = timeNanoseconds ([&] {
-            ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
-        });
-        total += ns;
-        worst = std::max (worst, ns);
-        ++blocks;
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        auto middle = atPosition.begin() + (std::ptrdiff_t) (atPosition.size() / 2);
+        std::nth_element (atPosition.begin(), middle, atPosition.end());
+        sum += *middle;
+        worst = std::max (worst, *middle);
     }
-    state.counters["mean_block_ns"] = total / (double) blocks;
-    state.counters["worst_block_ns"] = worst;
-    state.counters["worst_to_mean"] = worst / (total / (double) blocks);
+    const double mean = sum / positions;
+    state.counters["positions"] = positions;
+    state.counters["mean_block_ns"] = mean;
+    state.counters["worst_position_ns"] = worst;
+    state.counters["worst_to_mean"] = worst / mean;
 }
-BENCHMARK (BM_CabinetWorstBlock)->Arg (32)->Arg (64)->ArgName ("blockSize");
+BENCHMARK (BM_CabinetBlockPositions)->Arg (48000)->Arg (96000)->ArgName ("rate");

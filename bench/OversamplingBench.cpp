@@ -1,5 +1,7 @@
-// The anti-alias filters of one oversampled chain step (interpolate + decimate, stereo) per
-// base-rate sample, beside JUCE's polyphase IIR oversampler at maximum quality.
+// The anti-alias filters of the oversampled chain (interpolate + decimate, stereo, 2^k steps per
+// base-rate sample, the first output of each group kept) beside JUCE's polyphase IIR oversampler
+// at maximum quality doing its up and down pass on the same block. Both timed loops do only the
+// filtering; the ratio is taken from one run.
 #include "BenchSupport.h"
 #include "OversamplingBase2.h"
 
@@ -17,6 +19,25 @@ struct Oversampler : OversamplingBase2
         limitFactorToRate();
         updateFilters();
     }
+
+    // What the chain does around its oversampled steps, without the steps themselves.
+    void process (float* left, float* right, int numSamples, int factor)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            double l = (double) left[i] * factor, r = (double) right[i] * factor;
+            interpolateStereo (l, r);
+            decimateStereo (l, r);
+            left[i] = (float) l;
+            right[i] = (float) r;
+            for (int step = 1; step < factor; ++step)
+            {
+                double zeroLeft = 0.0, zeroRight = 0.0;
+                interpolateStereo (zeroLeft, zeroRight);
+                decimateStereo (zeroLeft, zeroRight);
+            }
+        }
+    }
 };
 } // namespace
 
@@ -30,37 +51,28 @@ static void BM_OversamplingFilters (benchmark::State& state)
     juce::dsp::Oversampling<float> theirs (2, (size_t) k, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true);
     theirs.initProcessing (blockSize);
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
     juce::Random random (3);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+            input.setSample (ch, i, random.nextFloat() - 0.5f);
 
-    double oursNs = 0.0, theirsNs = 0.0, sink = 0.0;
+    double oursNs = 0.0, theirsNs = 0.0;
     for (auto _ : state)
     {
+        buffer.makeCopyOf (input, true);
         oursNs += timeNanoseconds ([&] {
-            const float* l = buffer.getReadPointer (0);
-            const float* r = buffer.getReadPointer (1);
-            for (int i = 0; i < blockSize; ++i)
-            {
-                for (int step = 0; step < factor; ++step)
-                {
-                    double left = step == 0 ? (double) l[i] * factor : 0.0;
-                    double right = step == 0 ? (double) r[i] * factor : 0.0;
-                    ours.interpolateStereo (left, right);
-                    ours.decimateStereo (left, right);
-                    sink += left + right;
-                }
-            }
+            ours.process (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize, factor);
         });
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+
+        buffer.makeCopyOf (input, true);
         theirsNs += timeNanoseconds ([&] {
             juce::dsp::AudioBlock<float> block (buffer);
-            auto up = theirs.processSamplesUp (block);
-            sink += up.getSample (0, 0);
+            theirs.processSamplesUp (block);
             theirs.processSamplesDown (block);
         });
-        benchmark::DoNotOptimize (sink);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
     const double samples = (double) state.iterations() * blockSize;
     state.counters["ours_ns_per_sample"] = oursNs / samples;

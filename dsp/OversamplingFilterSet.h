@@ -1,84 +1,84 @@
 #pragma once
 
+#include <emmintrin.h>
+
 // The interpolation and decimation low-passes of an oversampler, for two channels: one
 // 14th-order recursive filter per direction and channel, sharing one coefficient set that is
 // chosen by the oversampling factor index (1 = 2x, 2 = 4x, 3 = 8x).
+//
+// Each direction runs both channels at once, left in the low and right in the high half of one
+// SSE2 register (part of every x86-64 processor); every lane does exactly the operations of a
+// scalar step, in the same order. The mono forms run the left lane with a silent right lane.
 struct OversamplingFilterSet
 {
     static constexpr int numTaps = 15;
+    static constexpr int order = numTaps - 1;
 
-    // Histories, in storage order. Element 0 receives the newest value, elements 1..14 are the
-    // delay line (1 = previous step).
-    enum History
+    OversamplingFilterSet()
     {
-        interpolationInputLeft,
-        interpolationOutputLeft,
-        decimationInputLeft,
-        decimationOutputLeft,
-        interpolationInputRight,
-        interpolationOutputRight,
-        decimationInputRight,
-        decimationOutputRight,
-        numHistories
-    };
+        load (0);
+        clearHistories();
+    }
 
     // Loads the set of factor index k (1..3) in coefficient order; any other index zeroes
     // every coefficient. Leaves the histories alone.
     void load (int k);
     void clearHistories();
+    bool historiesAreZero() const;
 
-    // One filter step on x through the given input and output histories.
-    double step (double x, History input, History output);
+    void interpolate (double& x) { x = left (interpolation.step (stereo (x, 0.0), b, a)); }
+    void decimate (double& x) { x = left (decimation.step (stereo (x, 0.0), b, a)); }
+    void interpolate (double& l, double& r) { split (interpolation.step (stereo (l, r), b, a), l, r); }
+    void decimate (double& l, double& r) { split (decimation.step (stereo (l, r), b, a), l, r); }
 
-    // Steps of the four filters; the mono forms use the left histories.
-    void interpolate (double& x) { x = step (x, interpolationInputLeft, interpolationOutputLeft); }
-    void decimate (double& x) { x = step (x, decimationInputLeft, decimationOutputLeft); }
-    void interpolate (double& left, double& right)
+    // One direction for both channels. The delay lines are rings written twice, at p and at
+    // p + order, so that the order most recent values always lie in a row from p: element
+    // p + j - 1 is the value of j steps back.
+    struct Filter
     {
-        interpolate (left);
-        right = step (right, interpolationInputRight, interpolationOutputRight);
-    }
-    void decimate (double& left, double& right)
-    {
-        decimate (left);
-        right = step (right, decimationInputRight, decimationOutputRight);
-    }
+        __m128d input[2 * order];
+        __m128d output[2 * order];
+        int position = 0;
 
-    double b[numTaps] {};
-    double a[numTaps] {};
-    double history[numHistories][numTaps] {};
+        __m128d step (__m128d x, const __m128d* b, const __m128d* a);
+    };
+
+    // Coefficients, the same in both lanes.
+    __m128d b[numTaps];
+    __m128d a[numTaps];
+    Filter interpolation;
+    Filter decimation;
+
+private:
+    static __m128d stereo (double l, double r) { return _mm_set_pd (r, l); }
+    static double left (__m128d v) { return _mm_cvtsd_f64 (v); }
+    static void split (__m128d v, double& l, double& r)
+    {
+        l = _mm_cvtsd_f64 (v);
+        r = _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v));
+    }
 };
 
-inline double OversamplingFilterSet::step (double x, History input, History output)
+inline __m128d OversamplingFilterSet::Filter::step (__m128d x, const __m128d* b, const __m128d* a)
 {
-    double* in = history[input];
-    double* out = history[output];
-    in[0] = x;
+    const __m128d* in = input + position;
+    const __m128d* out = output + position;
 
-    // Symmetric numerator: b8..b14 mirror b6..b0 and are not read.
-    double acc = (x + in[14]) * b[0];
-    acc += (in[1] + in[13]) * b[1];
-    acc += (in[2] + in[12]) * b[2];
-    acc += (in[3] + in[11]) * b[3];
-    acc += (in[4] + in[10]) * b[4];
-    acc += (in[5] + in[9]) * b[5];
-    acc += (in[6] + in[8]) * b[6];
-    acc += in[7] * b[7];
+    // Symmetric numerator: b8..b14 mirror b6..b0 and are not stored.
+    __m128d acc = _mm_mul_pd (_mm_add_pd (x, in[order - 1]), b[0]);
+    for (int j = 1; j < 7; ++j)
+        acc = _mm_add_pd (acc, _mm_mul_pd (_mm_add_pd (in[j - 1], in[order - 1 - j]), b[j]));
+    acc = _mm_add_pd (acc, _mm_mul_pd (in[6], b[7]));
 
     for (int j = 1; j < numTaps; ++j)
-        acc -= a[j] * out[j];
+        acc = _mm_sub_pd (acc, _mm_mul_pd (a[j], out[j - 1]));
 
     // Adding and removing 1e-20 keeps a decaying state out of the denormal range.
-    acc += 1e-20;
-    out[0] = acc;
-    const double y = acc - 1e-20;
+    const __m128d tiny = _mm_set1_pd (1e-20);
+    const __m128d y = _mm_sub_pd (_mm_add_pd (acc, tiny), tiny);
 
-    for (int j = numTaps - 1; j >= 2; --j)
-    {
-        in[j] = in[j - 1];
-        out[j] = out[j - 1];
-    }
-    in[1] = x;
-    out[1] = y;
+    position = position == 0 ? order - 1 : position - 1;
+    input[position] = input[position + order] = x;
+    output[position] = output[position + order] = y;
     return y;
 }

@@ -64,6 +64,7 @@ void PartitionedConvolver::reset()
 
 void PartitionedConvolver::clearBuffers()
 {
+    nextPartition = numPartitions + 1;
     const auto zero = [] (std::unique_ptr<float[]>& array, int count) { std::fill_n (array.get(), count, 0.0f); };
     const int partitionSet = numPartitions * fftSize;
     zero (impulseLeft, partitionSet);
@@ -86,6 +87,7 @@ void PartitionedConvolver::clearBuffers()
 
 void PartitionedConvolver::clearSignal()
 {
+    nextPartition = numPartitions + 1;
     ringPosition = 0;
     outputPosition = 0;
     blockCount = 0;
@@ -128,6 +130,8 @@ void PartitionedConvolver::loadImpulseRight (const float* response, int offset, 
 void PartitionedConvolver::activateImpulse (int slot)
 {
     assert (slot >= 0 && slot < numSlots);
+    // The products of the last block belong to the spectra it completed with.
+    finishProducts();
     const int partitionSet = numPartitions * fftSize;
     std::copy_n (loadedLeft.get() + slot * partitionSet, partitionSet, activeLeft.get());
     std::copy_n (loadedRight.get() + slot * partitionSet, partitionSet, activeRight.get());
@@ -153,14 +157,7 @@ void PartitionedConvolver::completeBlock (Fft& fft, float* block, float* spectru
     const int n = fftSize;
 
     fft.forwardTransform (spectrum, block);
-
-    // Partition i's product is read i - 1 blocks later by term j = i - 1 of the sum,
-    // whose slot offset j(j+1)/2 is exactly i - 1 smaller.
-    for (int i = 1; i <= numPartitions; ++i)
-    {
-        const int slot = (ringPosition + i * (i + 1) / 2 - 1) & ringMask;
-        multiplySpectra (spectrum, active + (i - 1) * n, ring + slot * n);
-    }
+    multiplyPartition (1, spectrum, active, ring);
 
     std::copy_n (ring + (ringPosition & ringMask) * n, n, sum);
     for (int j = 1; j < numPartitions; ++j)
@@ -197,6 +194,44 @@ void PartitionedConvolver::completeBlock (Fft& fft, float* block, float* spectru
     std::fill_n (block, n, 0.0f);
 }
 
+// Partition i's product is read i - 1 blocks later by term j = i - 1 of the sum, whose slot
+// offset j(j+1)/2 is exactly i - 1 smaller.
+void PartitionedConvolver::multiplyPartition (int partition, const float* spectrum, const float* active,
+                                              float* ring) const
+{
+    const int slot = (productRingPosition + partition * (partition + 1) / 2 - 1) & ringMask;
+    multiplySpectra (spectrum, active + (partition - 1) * fftSize, ring + slot * fftSize);
+}
+
+void PartitionedConvolver::startProducts (bool stereo)
+{
+    finishProducts();
+    productRingPosition = ringPosition;
+    productsStereo = stereo;
+    nextPartition = 2;
+}
+
+void PartitionedConvolver::multiplyNextPartition()
+{
+    multiplyPartition (nextPartition, spectrumLeft.get(), activeLeft.get(), ringLeft.get());
+    if (productsStereo)
+        multiplyPartition (nextPartition, spectrumRight.get(), activeRight.get(), ringRight.get());
+    ++nextPartition;
+}
+
+// Partition i (2 and up) is made once (i - 1) / numPartitions of the next block has arrived.
+void PartitionedConvolver::makeDueProducts()
+{
+    if (nextPartition <= numPartitions && blockCount * numPartitions >= (nextPartition - 1) * partitionLength)
+        multiplyNextPartition();
+}
+
+void PartitionedConvolver::finishProducts()
+{
+    while (nextPartition <= numPartitions)
+        multiplyNextPartition();
+}
+
 void PartitionedConvolver::processSampleMono (float& sample)
 {
     if (outputPosition > fftSizeMinusOne)
@@ -205,6 +240,7 @@ void PartitionedConvolver::processSampleMono (float& sample)
     if (blockCount > halfSizeMinusOne)
     {
         ringPosition &= ringMask;
+        startProducts (false);
         completeBlock (*fftLeft, blockLeft.get(), spectrumLeft.get(), sumLeft.get(), outputLeft.get(), ringLeft.get(),
                        activeLeft.get());
         ringPosition += 1;
@@ -213,6 +249,7 @@ void PartitionedConvolver::processSampleMono (float& sample)
 
     blockLeft[(size_t) blockCount] = sample;
     blockCount += 1;
+    makeDueProducts();
 
     sample = outputLeft[(size_t) outputPosition];
     outputPosition += 1;
@@ -226,6 +263,7 @@ void PartitionedConvolver::processSampleStereo (float& left, float& right)
     if (blockCount > halfSizeMinusOne)
     {
         ringPosition &= ringMask;
+        startProducts (true);
         completeBlock (*fftLeft, blockLeft.get(), spectrumLeft.get(), sumLeft.get(), outputLeft.get(), ringLeft.get(),
                        activeLeft.get());
         completeBlock (*fftRight, blockRight.get(), spectrumRight.get(), sumRight.get(), outputRight.get(),
@@ -237,6 +275,7 @@ void PartitionedConvolver::processSampleStereo (float& left, float& right)
     blockLeft[(size_t) blockCount] = left;
     blockRight[(size_t) blockCount] = right;
     blockCount += 1;
+    makeDueProducts();
 
     left = outputLeft[(size_t) outputPosition];
     right = outputRight[(size_t) outputPosition];

@@ -13,6 +13,11 @@
 // output lags the input by L samples: load the response from offset L and the lag
 // cancels.
 //
+// Only the product with partition 1 is due when a block completes; the products with the
+// later partitions are first read by the sums of later blocks, so they are made while the next
+// block fills, one at a time at evenly spaced samples. That spreads the work of a block without
+// changing a single operation.
+//
 // Loads write only the stored partitions and their spectra; activateImpulse copies those
 // to the spectra in use. So a load may run on another thread as long as activateImpulse
 // is not called at the same time. Several responses may be kept loaded, one per slot, so that
@@ -58,6 +63,11 @@ private:
     void loadPartitions (const float* response, int offset, float* impulse, float* loaded);
     void completeBlock (Fft& fft, float* block, float* spectrum, float* sum, float* output, float* ring,
                         const float* active);
+    void multiplyPartition (int partition, const float* spectrum, const float* active, float* ring) const;
+    void startProducts (bool stereo);
+    void multiplyNextPartition();
+    void makeDueProducts();
+    void finishProducts();
 
     float level = 1.0f;
 
@@ -86,4 +96,10 @@ private:
     int ringPosition = 0;
     int outputPosition = 0;
     int blockCount = 0;
+
+    // The products of the last completed block still to make: partitions nextPartition to
+    // numPartitions, for the ring position of that block, for one or both channels.
+    int nextPartition = 0;
+    int productRingPosition = 0;
+    bool productsStereo = false;
 };

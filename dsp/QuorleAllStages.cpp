@@ -17,14 +17,11 @@ float tubeLowpassFor (float rate)
 
 QuorleAllStages::QuorleAllStages()
 {
-    for (auto* pair : { &powerPairA, &powerPairB })
-    {
-        pair->setBiasVoltage (-50.0f);
-        pair->setBiasRange (10.0f);
-        pair->setSagCeiling (4.0f);
-        pair->setBiasKnob (0.5f);
-        pair->setSagGain (0.25f);
-    }
+    powerPair.setBiasVoltage (-50.0f);
+    powerPair.setBiasRange (10.0f);
+    powerPair.setSagCeiling (4.0f);
+    powerPair.setBiasKnob (0.5f);
+    powerPair.setSagGain (0.25f);
     transformer.setOutputGain ((double) 0.002f);
     clear();
     init();
@@ -37,10 +34,8 @@ void QuorleAllStages::setSampleRate (float rate)
     preampTube.setSampleRate (rate);
     preampLowpass.setSampleRate (rate);
     interstageHighpass.setSampleRate (rate);
-    powerPairA.setSampleRate (rate);
-    powerPairB.setSampleRate (rate);
-    pairALowpass.setSampleRate (rate);
-    pairBLowpass.setSampleRate (rate);
+    powerPair.setSampleRate (rate);
+    pairLowpass.setSampleRate (rate);
     transformer.setSampleRate (rate);
     feedbackFilter.setSampleRate (rate);
     outputHighpass.setSampleRate (rate);
@@ -55,10 +50,8 @@ void QuorleAllStages::clear()
     preampTube.clear();
     preampLowpass.clear();
     interstageHighpass.clear();
-    powerPairA.clear();
-    powerPairB.clear();
-    pairALowpass.clear();
-    pairBLowpass.clear();
+    powerPair.clear();
+    pairLowpass.clear();
     transformer.clear();
     feedbackFilter.clear();
     outputHighpass.clear();
@@ -71,10 +64,8 @@ void QuorleAllStages::init()
     preampTube.init();
     preampLowpass.init();
     interstageHighpass.init();
-    powerPairA.init();
-    powerPairB.init();
-    pairALowpass.init();
-    pairBLowpass.init();
+    powerPair.init();
+    pairLowpass.init();
     transformer.init();
     feedbackFilter.init();
     outputHighpass.init();
@@ -87,18 +78,15 @@ void QuorleAllStages::update()
     inputHighpass.setFrequency (couplingHz);
     preampLowpass.setFrequency (tubeLowpassHz);
     interstageHighpass.setFrequency (couplingHz);
-    pairALowpass.setFrequency (tubeLowpassHz);
-    pairBLowpass.setFrequency (tubeLowpassHz);
+    pairLowpass.setFrequency (tubeLowpassHz);
     outputHighpass.setFrequency (outputHighpassHz);
 
     inputHighpass.update();
     preampTube.update();
     preampLowpass.update();
     interstageHighpass.update();
-    powerPairA.update();
-    powerPairB.update();
-    pairALowpass.update();
-    pairBLowpass.update();
+    powerPair.update();
+    pairLowpass.update();
     transformer.update();
     feedbackFilter.update();
     outputHighpass.update();
@@ -109,14 +97,13 @@ void QuorleAllStages::updateFilters()
     limitFactorToRate();
     const int k = requestedFactorIndex;
 
-    for (auto* filter : { &inputHighpass, &preampLowpass, &interstageHighpass, &pairALowpass, &pairBLowpass })
+    for (auto* filter : { &inputHighpass, &preampLowpass, &interstageHighpass, &pairLowpass })
         filter->setSampleRate (oversampledSampleRate);
     feedbackFilter.setSampleRate (oversampledSampleRate);
     outputHighpass.setSampleRate (oversampledSampleRate);
 
     preampTube.setFactorIndex (k);
-    powerPairA.setFactorIndex (k);
-    powerPairB.setFactorIndex (k);
+    powerPair.setFactorIndex (k);
     transformer.setFactorIndex (k);
 
     OversamplingBase2::updateFilters();
@@ -133,12 +120,9 @@ void QuorleAllStages::stepMono (double& x)
     preampLowpass.processMonoSample (x);
     interstageHighpass.processHighpass (x);
 
-    double y = x;
-    powerPairA.processMonoSample (x);
-    powerPairB.processMonoSample (y);
-    pairALowpass.processMonoSample (x);
-    pairBLowpass.processMonoSample (y);
-    x = y + x;
+    powerPair.processMonoSample (x);
+    pairLowpass.processMonoSample (x);
+    x = x + x;
 
     transformer.processMono (x);
     feedbackLeft = x;
@@ -157,14 +141,10 @@ void QuorleAllStages::stepStereo (double& left, double& right)
     preampLowpass.processStereoSample (left, right);
     interstageHighpass.processHighpass (left, right);
 
-    double yLeft = left;
-    double yRight = right;
-    powerPairA.processStereoSample (left, right);
-    powerPairB.processStereoSample (yLeft, yRight);
-    pairALowpass.processStereoSample (left, right);
-    pairBLowpass.processStereoSample (yLeft, yRight);
-    left = yLeft + left;
-    right = yRight + right;
+    powerPair.processStereoSample (left, right);
+    pairLowpass.processStereoSample (left, right);
+    left = left + left;
+    right = right + right;
 
     transformer.processStereo (left, right);
     feedbackLeft = left;

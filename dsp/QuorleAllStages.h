@@ -9,7 +9,7 @@
 #include "TubePP1SagBias.h"
 
 // The amplifier proper, per sample in double and oversampled 1x to 8x: input DC block,
-// global negative feedback, preamp tube, interstage coupling, two push-pull pairs summed,
+// global negative feedback, preamp tube, interstage coupling, two identical push-pull pairs summed,
 // output transformer, feedback network, output DC block.
 class QuorleAllStages : public FxModuleBase,
                         public OversamplingBase2
@@ -38,10 +38,8 @@ public:
 
     void setPreampTableRange (float min, float max, int numPoints) { preampTube.setTableRange (min, max, numPoints); }
     void setPreampTable (float* table) { preampTube.setTable (table); }
-    void setPowerTableRangeA (float min, float max, int numPoints) { powerPairA.setTableRange (min, max, numPoints); }
-    void setPowerTableA (float* table) { powerPairA.setTable (table); }
-    void setPowerTableRangeB (float min, float max, int numPoints) { powerPairB.setTableRange (min, max, numPoints); }
-    void setPowerTableB (float* table) { powerPairB.setTable (table); }
+    void setPowerTableRange (float min, float max, int numPoints) { powerPair.setTableRange (min, max, numPoints); }
+    void setPowerTable (float* table) { powerPair.setTable (table); }
 
     int getActiveFactorIndex() const { return activeFactorIndex; }
     int getRequestedFactorIndex() const { return requestedFactorIndex; }
@@ -57,10 +55,10 @@ private:
     Tube1TableReader preampTube;
     OnePole preampLowpass;
     OnePole interstageHighpass;
-    TubePP1SagBias powerPairA;
-    TubePP1SagBias powerPairB;
-    OnePole pairALowpass;
-    OnePole pairBLowpass;
+    // The two push-pull pairs see the same input through the same curve, settings and state,
+    // so their sum is twice one pair: one is computed.
+    TubePP1SagBias powerPair;
+    OnePole pairLowpass;
     TransformerSS transformer;
     QuorleFeedbackStage feedbackFilter;
     OnePole outputHighpass;

@@ -492,24 +492,21 @@ void QuorleCabinet::convolveMono (float* samples, int numSamples)
     float* history = lowRate ? lowHistoryLeft.get() : highHistoryLeft.get();
     PartitionedConvolver& early = lowRate ? *lowEarlyEngine : *highEarlyEngine;
     PartitionedConvolver& late = lowRate ? *lowLateEngine : *highLateEngine;
-    const float* head = headTaps.get();
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += HeadConvolution::maxStretch)
     {
-        const float x = samples[i];
-        historyIndex &= mask;
-        history[historyIndex] = x;
+        const int n = std::min (HeadConvolution::maxStretch, numSamples - start);
+        float* x = samples + start;
+        const float* h = headLeft.process (headTaps.get(), taps, history, historyIndex, x, n);
+        historyIndex = ((historyIndex + n - 1) & mask) + 1;
 
-        float a = x, b = x;
-        early.processSampleMono (a);
-        late.processSampleMono (b);
-
-        float h = 0.0f;
-        for (int k = 0; k < taps; ++k)
-            h += head[k] * history[(historyIndex - k) & mask];
-
-        samples[i] = (a + b + h) * outputScale;
-        historyIndex += 1;
+        for (int i = 0; i < n; ++i)
+        {
+            float a = x[i], b = x[i];
+            early.processSampleMono (a);
+            late.processSampleMono (b);
+            x[i] = (a + b + h[i]) * outputScale;
+        }
     }
 }
 
@@ -524,30 +521,24 @@ void QuorleCabinet::convolveStereo (float* left, float* right, int numSamples)
     float* historyRight = lowRate ? lowHistoryRight.get() : highHistoryRight.get();
     PartitionedConvolver& early = lowRate ? *lowEarlyEngine : *highEarlyEngine;
     PartitionedConvolver& late = lowRate ? *lowLateEngine : *highLateEngine;
-    const float* head = headTaps.get();
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += HeadConvolution::maxStretch)
     {
-        const float xl = left[i], xr = right[i];
-        historyIndex &= mask;
-        historyLeft[historyIndex] = xl;
-        historyRight[historyIndex] = xr;
+        const int n = std::min (HeadConvolution::maxStretch, numSamples - start);
+        float* l = left + start;
+        float* r = right + start;
+        const float* hl = headLeft.process (headTaps.get(), taps, historyLeft, historyIndex, l, n);
+        const float* hr = headRight.process (headTaps.get(), taps, historyRight, historyIndex, r, n);
+        historyIndex = ((historyIndex + n - 1) & mask) + 1;
 
-        float al = xl, ar = xr, bl = xl, br = xr;
-        early.processSampleStereo (al, ar);
-        late.processSampleStereo (bl, br);
-
-        float hl = 0.0f, hr = 0.0f;
-        for (int k = 0; k < taps; ++k)
+        for (int i = 0; i < n; ++i)
         {
-            const int j = (historyIndex - k) & mask;
-            hl += head[k] * historyLeft[j];
-            hr += head[k] * historyRight[j];
+            float al = l[i], ar = r[i], bl = l[i], br = r[i];
+            early.processSampleStereo (al, ar);
+            late.processSampleStereo (bl, br);
+            l[i] = (al + bl + hl[i]) * outputScale;
+            r[i] = (ar + br + hr[i]) * outputScale;
         }
-
-        left[i] = (al + bl + hl) * outputScale;
-        right[i] = (ar + br + hr) * outputScale;
-        historyIndex += 1;
     }
 }
 

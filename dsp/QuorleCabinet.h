@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrossfadeState.h"
+#include "HeadConvolution.h"
 #include "ModuleModel.h"
 #include "PartitionedConvolver.h"
 
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<PartitionedConvolver> lowEarlyEngine, lowLateEngine;
     std::unique_ptr<PartitionedConvolver> highEarlyEngine, highLateEngine;
     int historyIndex = 0;
+    HeadConvolution headLeft, headRight;
     bool lowRate = true;
     bool resumeFromSilence = false; // audio thread: "Off" was heard since the last convolution
     std::unique_ptr<float[]> dryLeft, dryRight;

@@ -53,10 +53,8 @@ QuorlePA::QuorlePA()
 
     chain.setPreampTableRange (preampCurve.min, preampCurve.max, preampCurve.numPoints);
     chain.setPreampTable (preampCurve.points.get());
-    chain.setPowerTableRangeA (powerCurve.min, powerCurve.max, powerCurve.numPoints);
-    chain.setPowerTableA (powerCurve.points.get());
-    chain.setPowerTableRangeB (powerCurve.min, powerCurve.max, powerCurve.numPoints);
-    chain.setPowerTableB (powerCurve.points.get());
+    chain.setPowerTableRange (powerCurve.min, powerCurve.max, powerCurve.numPoints);
+    chain.setPowerTable (powerCurve.points.get());
 
     warmedUp = false;
     clear();

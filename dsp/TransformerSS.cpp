@@ -110,11 +110,10 @@ double TransformerSS::saturate (double v) const
     t = t > 0.0 ? t : 0.0;
     t = t < (double) last ? t : (double) last;
 
-    const int lo = (int) std::floor (t);
-    const int hi = (int) std::ceil (t);
-    if (hi == lo)
+    // t is not negative, so truncation is floor; a whole t reads its entry alone (also the last).
+    const int lo = (int) t;
+    const double f = t - (double) lo;
+    if (f == 0.0)
         return currentTable[lo];
-
-    const double f = (t - (double) lo) / (double) (hi - lo);
-    return f * currentTable[hi] + (1.0 - f) * currentTable[lo];
+    return f * currentTable[lo + 1] + (1.0 - f) * currentTable[lo];
 }

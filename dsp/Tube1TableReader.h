@@ -36,7 +36,8 @@ public:
         }
         else if (a >= 0.0)
         {
-            const int i = (int) std::floor (a);
+            // Truncation is floor here: a is not negative.
+            const int i = (int) a;
             const double fraction = a - (double) i;
             x = (double) table[i] * (1.0 - fraction) + (double) table[i + 1] * fraction;
         }

@@ -31,14 +31,7 @@ struct Oversampler : OversamplingBase2
         updateFilters();
     }
 
-    bool historiesAreZero() const
-    {
-        for (const auto& h : filters.history)
-            for (double v : h)
-                if (v != 0.0)
-                    return false;
-        return true;
-    }
+    bool historiesAreZero() const { return filters.historiesAreZero(); }
 };
 
 // Coefficient j (j = 0 belongs to the current sample) of set k; the tables run from 14 down.
@@ -126,7 +119,6 @@ TEST (OversamplingBase2, OffAtOneTimesLeavesSamplesAndHistoriesAlone)
 {
     Oversampler os (0);
     EXPECT_FALSE (os.filtersActive);
-    os.filters.history[OversamplingFilterSet::decimationOutputRight][3] = 0.25; // a marker
     const double input = 0.123456789012345;
     double x = input, left = -input, right = 2.0 * input;
     os.interpolateMono (x);
@@ -136,7 +128,6 @@ TEST (OversamplingBase2, OffAtOneTimesLeavesSamplesAndHistoriesAlone)
     EXPECT_EQ (x, input);
     EXPECT_EQ (left, -input);
     EXPECT_EQ (right, 2.0 * input);
-    os.filters.history[OversamplingFilterSet::decimationOutputRight][3] = 0.0;
     EXPECT_TRUE (os.historiesAreZero());
 }
 

@@ -20,10 +20,8 @@ struct Chain
     {
         chain.setPreampTableRange (TubeCurves::preampMinInput, TubeCurves::preampMaxInput, TubeCurves::numPoints);
         chain.setPreampTable (preamp.data());
-        chain.setPowerTableRangeA (TubeCurves::powerMinInput, TubeCurves::powerMaxInput, TubeCurves::numPoints);
-        chain.setPowerTableA (power.data());
-        chain.setPowerTableRangeB (TubeCurves::powerMinInput, TubeCurves::powerMaxInput, TubeCurves::numPoints);
-        chain.setPowerTableB (power.data());
+        chain.setPowerTableRange (TubeCurves::powerMinInput, TubeCurves::powerMaxInput, TubeCurves::numPoints);
+        chain.setPowerTable (power.data());
         chain.setSampleRate (rate);
         chain.setFactorIndex (factorIndex);
         chain.updateFilters();
