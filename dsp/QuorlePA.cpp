@@ -429,8 +429,10 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
     if (! access.isHeld())
     {
         // The chain is being rebuilt or warmed up on another thread: keep the block as the
-        // state would without the chain.
-        if (state.load() == CrossfadeState::Silent)
+        // state would without the chain. A rebuild after silence may already have set the fade
+        // in from silence before it lets the chain go; that fade starts at silence too.
+        const auto s = state.load();
+        if (s == CrossfadeState::Silent || s == CrossfadeState::FadingInFromSilence)
             silence();
         return;
     }
