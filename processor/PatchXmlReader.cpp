@@ -98,8 +98,8 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
             pushAllToDsp();
         suspendProcessing (false);
 
-        const double version = attributeAt (*properties, PatchXml::presetVersionPosition).getDoubleValue();
-        return (int) (version > 1.0 ? PresetLoadResult::newerPresetVersion : PresetLoadResult::loaded);
+        const auto version = readPatchNumber (attributeAt (*properties, PatchXml::presetVersionPosition));
+        return (int) (version.value_or (0.0f) > 1.0f ? PresetLoadResult::newerPresetVersion : PresetLoadResult::loaded);
     }
 
     if (! hasTag (*xml, PatchXml::rootTag))
@@ -142,11 +142,8 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
 
     // A scale that is no usable number would size the editor from garbage: it is left as it was.
     if (auto* scale = xml->getChildByAttribute (idId.toString(), scaleTag))
-    {
-        const double value = scale->getDoubleAttribute (valueId, 0.0);
-        if (std::isfinite (value) && std::abs (value) <= PatchXml::maxNumberMagnitude)
-            uiScale = (float) value;
-    }
+        if (const auto value = readPatchNumber (scale->getStringAttribute (valueId)))
+            uiScale = *value;
 
     currentProgram = cur;
     programs[(size_t) cur].activeChannel = ch;
@@ -221,7 +218,9 @@ bool QuorlePowerAmpAudioProcessor::isModifiedAgainst (const juce::XmlElement* pr
                 const auto text = ownText (*element);
                 if (found.maxValue > 0)
                 {
-                    if (std::abs (found.stored - text.getFloatValue() / (float) found.maxValue) >= tolerance)
+                    // A number that loading ignores cannot differ from what is stored.
+                    const auto number = readPatchNumber (text);
+                    if (number && std::abs (found.stored - *number / (float) found.maxValue) >= tolerance)
                         return true;
                 }
                 else if (found.maxValue == 0)

@@ -1,0 +1,16 @@
+// Fuzz target: a host program block, as the host hands it to setCurrentProgramStateInformation.
+#include "FuzzProcessor.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzProcessor::initialise();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const auto block = FuzzProcessor::asStateBlock (data, size);
+    FuzzProcessor::processor().setCurrentProgramStateInformation (block.getData(), (int) block.getSize());
+    FuzzProcessor::checkInvariantsAndRoundTrip();
+    return 0;
+}
