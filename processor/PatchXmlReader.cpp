@@ -140,10 +140,14 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
     if (auto* view = xml->getChildByAttribute (idId.toString(), viewTag))
         settingsVisible = view->getBoolAttribute (valueId, false);
 
-    // A scale that is no usable number would size the editor from garbage: it is left as it was.
+    // No value reads as 0; a value that is no usable number leaves the scale as it was.
     if (auto* scale = xml->getChildByAttribute (idId.toString(), scaleTag))
-        if (const auto value = readPatchNumber (scale->getStringAttribute (valueId)))
+    {
+        if (! scale->hasAttribute (valueId.toString()))
+            uiScale = 0.0f;
+        else if (const auto value = readPatchNumber (scale->getStringAttribute (valueId)))
             uiScale = *value;
+    }
 
     currentProgram = cur;
     programs[(size_t) cur].activeChannel = ch;

@@ -238,7 +238,7 @@ public:
     std::unique_ptr<ComboBox> comboBox;
 
 private:
-    SharedText& currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
+    auto& currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
 
     // The current preset as last read: the modified mark is checked on every parameter change,
     // and a preset file is read only when it is chosen or the list is scanned again.

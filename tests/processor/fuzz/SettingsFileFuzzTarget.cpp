@@ -1,10 +1,16 @@
 // Fuzz target: the editor's settings file's bytes, read as the editor reads them.
 #include "EditorSettingsFile.h"
+#include "FuzzProcessor.h"
 #include "ParserRoundTrip.h"
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize (int*, char***) { return 0; }
+// The settings are read in the plug-in, beside its processor.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzProcessor::initialise();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
