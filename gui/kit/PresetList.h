@@ -95,8 +95,7 @@ public:
         forgetPresetRead();
 
         int counter = 0;
-        juce::StringArray scannedFolders;
-        addPresetFolderToMenu (*comboBox->getRootMenu(), folder, counter, wildcard, scannedFolders, 0);
+        addPresetFolderToMenu (*comboBox->getRootMenu(), folder, counter, wildcard, presetFiles, true);
 
         comboBox->setSelectedItemIndex (indexOfPreset (currentPath()), juce::dontSendNotification);
         updatePrevNextButtons (comboBox->getSelectedItemIndex());
@@ -107,29 +106,33 @@ public:
     static constexpr int maxFolderDepth = 8;
 
     // Adds folder's sub-folders (as sub-menus, first) and then its preset files to menu,
-    // numbering the items from counter + 1 on and appending each file to presetFiles. Each real
-    // folder is scanned once, however many links lead to it, and only regular files are listed:
-    // a preset pack may hold links in circles, FIFOs or links to devices.
-    void addPresetFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, int& counter,
-                                const juce::String& wildcard, juce::StringArray& scannedFolders, int depth)
+    // numbering the items from counter + 1 on and appending each file to files. Each real
+    // folder is scanned once, however many links lead to it (scannedFolders holds the real paths
+    // met so far in this scan), and only regular files are listed: a preset pack may hold links
+    // in circles, FIFOs or links to devices.
+    juce::PopupMenu addPresetFolderToMenu (juce::PopupMenu& menu, juce::File folder, int& counter, juce::String wildcard,
+                                           juce::Array<juce::File>& files, bool includeSubFolders,
+                                           juce::StringArray* scannedFolders = nullptr, int depth = 0)
     {
+        juce::StringArray scannedHere;
+        auto& scanned = scannedFolders != nullptr ? *scannedFolders : scannedHere;
         const auto real = BoundedFileRead::realPath (folder);
-        if (real.isEmpty() || scannedFolders.contains (real))
-            return;
-        scannedFolders.add (real);
+        if (real.isEmpty() || scanned.contains (real))
+            return menu;
+        scanned.add (real);
 
-        if (depth < maxFolderDepth)
+        if (includeSubFolders && depth < maxFolderDepth)
         {
             auto subFolders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false, "*");
             sortByName (subFolders);
             for (const auto& subFolder : subFolders)
             {
                 const auto subFolderReal = BoundedFileRead::realPath (subFolder);
-                if (subFolderReal.isEmpty() || scannedFolders.contains (subFolderReal))
+                if (subFolderReal.isEmpty() || scanned.contains (subFolderReal))
                     continue;
                 juce::PopupMenu subMenu;
-                addPresetFolderToMenu (subMenu, folder.getChildFile (subFolder.getFileName()), counter, wildcard,
-                                       scannedFolders, depth + 1);
+                addPresetFolderToMenu (subMenu, folder.getChildFile (subFolder.getFileName()), counter, wildcard, files, true,
+                                       &scanned, depth + 1);
                 menu.addSubMenu (subFolder.getFileName(), subMenu, true);
             }
         }
@@ -141,8 +144,10 @@ public:
         {
             ++counter;
             menu.addItem (counter, preset.getFileNameWithoutExtension(), true, false);
-            presetFiles.add (preset);
+            files.add (preset);
         }
+
+        return menu;
     }
 
     // Index in presetFiles of path (relative to the user preset folder, or absolute); failing
