@@ -44,7 +44,7 @@ inline juce::MemoryBlock asStateBlock (const uint8_t* data, size_t size)
     return block;
 }
 
-inline void checkInvariantsAndRoundTrip()
+inline void checkInvariants()
 {
     auto& p = processor();
     require (p.currentProgram.get() >= 0 && p.currentProgram.get() < numPrograms);
@@ -62,7 +62,13 @@ inline void checkInvariantsAndRoundTrip()
         const float v = parameter->getValue();
         require (std::isfinite (v) && v >= 0.0f && v <= 1.0f);
     }
+}
 
+inline void checkInvariantsAndRoundTrip()
+{
+    checkInvariants();
+
+    auto& p = processor();
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
     p.setStateInformation (saved.getData(), (int) saved.getSize());
