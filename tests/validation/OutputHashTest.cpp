@@ -1,0 +1,125 @@
+// The plug-in's sound, pinned: a fixed ten-second stereo programme rendered through the built
+// plug-in at fixed settings must give exactly the same samples from build to build. Speed work
+// and restructuring must keep these hashes; a change that mends a sound on purpose updates them
+// and says why in its commit.
+#include "ValidationSupport.h"
+
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+
+using namespace qpavalid;
+
+namespace
+{
+constexpr double programmeSeconds = 10.0;
+constexpr int hostBlock = 256;
+
+// A guitar-like programme: plucked notes with decaying harmonics, a chord on the right channel
+// against single notes on the left, from quiet to hard playing so that the tubes and the sag work.
+juce::AudioBuffer<float> programme (double rate)
+{
+    const int n = (int) std::lround (programmeSeconds * rate);
+    juce::AudioBuffer<float> audio (2, n);
+    audio.clear();
+    const double notes[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63, 98.0, 123.47 };
+    const double noteSeconds = 0.625;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto* out = audio.getWritePointer (ch);
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = (double) i / rate;
+            const int note = (int) (t / noteSeconds);
+            const double age = t - note * noteSeconds;
+            const double level = 0.05 + 0.9 * (double) (note % 16) / 15.0;
+            double sample = 0.0;
+            const int voices = ch == 0 ? 1 : 3;
+            for (int v = 0; v < voices; ++v)
+            {
+                const double f = notes[(note + 2 * v) % 8] * (v == 2 ? 2.0 : 1.0);
+                for (int h = 1; h <= 6; ++h)
+                    sample += std::sin (2.0 * juce::MathConstants<double>::pi * f * h * age)
+                              * std::exp (-age * (2.0 + 1.5 * h)) / (double) h;
+            }
+            out[i] = (float) (level * 0.35 * sample / (double) voices);
+        }
+    }
+    return audio;
+}
+
+// FNV-1a over the bit patterns of every output sample, channel by channel.
+std::uint64_t hashOf (const juce::AudioBuffer<float>& audio)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            std::uint32_t bits;
+            const float v = audio.getSample (ch, i);
+            std::memcpy (&bits, &v, sizeof bits);
+            for (int b = 0; b < 4; ++b)
+            {
+                hash ^= (bits >> (8 * b)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        }
+    return hash;
+}
+
+struct HashCase
+{
+    const char* name;
+    double rate;
+    int cabinet;      // 0 "1 x 12", 1 "4 x 12", 2 "Bass", 3 "Off"
+    int oversampling; // 0..3: 1x, 2x, 4x, 8x
+    int boost;        // 0..3
+    float volume;
+    float atten;
+    std::uint64_t expected;
+};
+
+// Recorded from the plug-in as built; see the note at the top.
+const HashCase hashCases[] = {
+    { "At44k1_1x_4x12", 44100.0, 1, 0, 1, 0.6f, 0.2f, 0x894283573e00cb95ull },
+    { "At44k1_8x_4x12", 44100.0, 1, 3, 1, 0.6f, 0.2f, 0x57c2560003c083a1ull },
+    { "At48k_1x_4x12", 48000.0, 1, 0, 1, 0.6f, 0.2f, 0x8bf854cd1f13f4c5ull },
+    { "At48k_8x_4x12", 48000.0, 1, 3, 1, 0.6f, 0.2f, 0xe6c155b7be5521faull },
+    { "At48k_2x_1x12_HotBoost", 48000.0, 0, 1, 3, 0.9f, 0.0f, 0xa399a3f886b19425ull },
+    { "At44k1_4x_Bass_Quiet", 44100.0, 2, 2, 0, 0.25f, 0.5f, 0xae0dc87c43ad146eull },
+    { "At48k_1x_CabinetOff", 48000.0, 3, 0, 2, 0.75f, 0.1f, 0x1566ee9cafb2517aull },
+};
+
+void PrintTo (const HashCase& c, std::ostream* os) { *os << c.name; }
+
+struct ValidationOutputHash : ValidationTest, ::testing::WithParamInterface<HashCase>
+{
+};
+} // namespace
+
+TEST_P (ValidationOutputHash, FixedProgrammeRendersTheRecordedSamples)
+{
+    const auto& c = GetParam();
+    auto& fx = effect();
+    // Set before preparation, so that every value is the one applied at preparation.
+    rawSetParameter (fx, 0, 1.0f);
+    rawSetParameter (fx, 1, (float) c.boost / 3.0f);
+    rawSetParameter (fx, 2, c.volume);
+    rawSetParameter (fx, 3, c.atten);
+    rawSetParameter (fx, 4, (float) c.cabinet / 3.0f);
+    rawSetParameter (fx, 5, (float) c.oversampling / 3.0f);
+    prepareOrFail (*plugin, 2, c.rate, hostBlock);
+
+    auto audio = programme (c.rate);
+    processInPlace (*plugin, audio, fixedBlocks (hostBlock));
+
+    const auto hash = hashOf (audio);
+    std::ostringstream text;
+    text << "0x" << std::hex << std::setw (16) << std::setfill ('0') << hash << "ull";
+    EXPECT_EQ (hash, c.expected) << c.name << " renders " << text.str();
+    EXPECT_GT (audio.getMagnitude (0, audio.getNumSamples()), 0.01f) << "the programme must be heard";
+}
+
+INSTANTIATE_TEST_SUITE_P (Programmes, ValidationOutputHash, ::testing::ValuesIn (hashCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
