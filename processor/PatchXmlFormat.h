@@ -3,6 +3,8 @@
 // Names of the patch XML ("varnexPatch") and the results of loading one.
 // Readers take most attributes by position, so writers must append them in the order listed.
 
+#include <cstddef>
+
 namespace PatchXml
 {
 constexpr const char* rootTag = "varnexPatch";
@@ -27,6 +29,11 @@ constexpr int propertyPosition = 0;      // Value and Text: "property"
 
 // Deeper documents are refused before they are parsed; ours are five levels deep.
 constexpr int maxNestingDepth = 64;
+
+// Preset and settings files are a few kilobytes; a full host state some tens. Larger files and
+// blocks are refused unread, so that a huge or endless file cannot stall or exhaust the editor.
+constexpr size_t maxFileBytes = 1 << 20;
+constexpr size_t maxTextBytes = 4 << 20;
 
 // Numbers beyond this are no parameter value or scale, only garbage that would not even survive
 // being written and read again: they are ignored.

@@ -1,11 +1,14 @@
 #include "PatchXmlInput.h"
 
+#include "BoundedFileRead.h"
 #include "PatchXmlFormat.h"
+#include "XmlSubsetParser.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace PatchXmlInput
 {
@@ -51,7 +54,56 @@ int readInteger (const juce::String& text)
 
 std::optional<float> readPatchNumber (const juce::String& text)
 {
-    const double value = text.getDoubleValue();
+    // -?(digits[.digits] | .digits)([eE][+-]?digits), at most 64 characters and 3 exponent digits.
+    constexpr size_t maxLength = 64;
+    const auto trimmed = text.trim();
+    const auto* begin = trimmed.toRawUTF8();
+    const auto length = std::strlen (begin);
+    if (length == 0 || length > maxLength)
+        return std::nullopt;
+
+    const auto* end = begin + length;
+    const auto* p = begin;
+    const auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
+    const auto skipDigits = [&] {
+        const auto* start = p;
+        while (p < end && isDigit (*p))
+            ++p;
+        return (size_t) (p - start);
+    };
+
+    if (*p == '-')
+        ++p;
+    size_t mantissaDigits = skipDigits();
+    if (p < end && *p == '.')
+    {
+        ++p;
+        mantissaDigits += skipDigits();
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (p < end && (*p == 'e' || *p == 'E'))
+    {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        const auto exponentDigits = skipDigits();
+        if (exponentDigits == 0 || exponentDigits > 3)
+            return std::nullopt;
+    }
+    if (p != end)
+        return std::nullopt;
+
+    // std::from_chars takes no '+' and no leading '.', which the syntax above allows.
+    std::string plain (begin, end);
+    const auto digitsStart = plain[0] == '-' ? 1u : 0u;
+    if (plain[digitsStart] == '.')
+        plain.insert (digitsStart, "0");
+
+    double value = 0.0;
+    const auto [last, error] = std::from_chars (plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || last != plain.data() + plain.size())
+        return std::nullopt;
     if (! std::isfinite (value) || std::abs (value) > PatchXml::maxNumberMagnitude)
         return std::nullopt;
     return (float) value;
@@ -66,90 +118,24 @@ juce::String ownText (const juce::XmlElement& element)
     return text;
 }
 
-bool withinParserLimits (const char* text, size_t numBytes, int maxDepth)
+std::unique_ptr<juce::XmlElement> parsePatchText (const char* text, size_t numBytes)
 {
-    // JUCE's parser steps back and forth through the text a character at a time; over broken
-    // UTF-8 its steps disagree and it can run past the end of the text.
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max())))
-        return false;
-
-    enum class Markup
-    {
-        none,
-        startTag,   // <name ...> or <name .../>
-        closingTag, // </name>
-        other       // <?...?>, <!-- -->, <![CDATA[: ends at the first '>'
-    };
-
-    int depth = 0;
-    auto markup = Markup::none;
-    char quote = 0;
-
-    for (size_t i = 0; i < numBytes; ++i)
-    {
-        const char c = text[i];
-
-        // <!DOCTYPE and the like, wherever they stand: JUCE looks for a document type anywhere
-        // in the text and expands the entities it declares recursively. No patch of ours has one.
-        if (c == '<' && i + 2 < numBytes && text[i + 1] == '!' && juce::CharacterFunctions::isLetter (text[i + 2]))
-            return false;
-
-        if (markup == Markup::startTag)
-        {
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                markup = Markup::none;
-                if (i > 0 && text[i - 1] == '/')
-                    --depth;
-            }
-            continue;
-        }
-
-        if (markup != Markup::none)
-        {
-            if (c == '>')
-                markup = Markup::none;
-            continue;
-        }
-
-        if (c != '<')
-            continue;
-
-        const char next = i + 1 < numBytes ? text[i + 1] : 0;
-        if (next == '/')
-        {
-            markup = Markup::closingTag;
-            depth = juce::jmax (0, depth - 1);
-        }
-        else if (next == '?' || next == '!')
-        {
-            markup = Markup::other;
-        }
-        else
-        {
-            markup = Markup::startTag;
-            if (++depth > maxDepth)
-                return false;
-        }
-    }
-    return true;
+    if (numBytes > PatchXml::maxTextBytes)
+        return {};
+    return XmlSubsetParser::parse (text, numBytes, PatchXml::maxNestingDepth);
 }
 
 std::unique_ptr<juce::XmlElement> parsePatchText (const juce::String& text)
 {
-    const auto utf8 = text.toRawUTF8();
-    if (! withinParserLimits (utf8, std::strlen (utf8), PatchXml::maxNestingDepth))
+    return parsePatchText (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+std::unique_ptr<juce::XmlElement> parsePatchFile (const juce::File& file)
+{
+    const auto bytes = BoundedFileRead::readRegularFile (file, PatchXml::maxFileBytes);
+    if (! bytes)
         return {};
-    return juce::parseXML (text);
+    return parsePatchText (static_cast<const char*> (bytes->getData()), bytes->getSize());
 }
 
 std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeInBytes)
@@ -165,9 +151,6 @@ std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeI
         return {};
 
     const auto* text = static_cast<const char*> (data) + 8;
-    if (! withinParserLimits (text, (size_t) juce::jmin (sizeInBytes - 8, textLength), PatchXml::maxNestingDepth))
-        return {};
-
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    return parsePatchText (text, (size_t) juce::jmin (sizeInBytes - 8, textLength));
 }
 } // namespace PatchXmlInput

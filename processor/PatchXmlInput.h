@@ -1,8 +1,8 @@
 #pragma once
 
 // Reading patch XML that comes from outside (hosts, preset files, other products) without
-// trusting it: attributes by position, integers that cannot overflow, numbers that must be finite,
-// and limits checked before JUCE's recursive parser sees the text.
+// trusting it: one strict parser for every source, attributes by position, integers that cannot
+// overflow and numbers that must be plain, finite and in range.
 
 #include <juce_core/juce_core.h>
 
@@ -24,25 +24,25 @@ juce::String attributeAt (const juce::XmlElement& element, int position);
 // reads them, but saturated to the int range instead of wrapping around.
 int readInteger (const juce::String& text);
 
-// The text as a number (as juce::String::getDoubleValue reads it), or nothing when that is not
-// finite or larger than PatchXml::maxNumberMagnitude ("nan", "inf", "1e999", "2147483648").
+// The text as a number, or nothing unless it is one plain decimal number, optionally surrounded by
+// white space ("-0.48300", "12", "1.5e-3"), finite and no larger than PatchXml::maxNumberMagnitude.
+// Read the same on every platform and without regard to the C locale; the exponent has at most
+// three digits, so "0.3e4294967296" is refused rather than overflowing.
 std::optional<float> readPatchNumber (const juce::String& text);
 
 // The element's own text: its direct text children joined, without descending into elements.
 juce::String ownText (const juce::XmlElement& element);
 
-// True when JUCE's recursive parser can take the text: valid UTF-8 (up to the first NUL), no
-// element nested deeper than maxDepth and no document type declaration (whose entities JUCE
-// expands recursively). Nesting is
-// over-counted rather than under-counted (markup inside comments and CDATA counts), which is
-// safe for refusing.
-bool withinParserLimits (const char* text, size_t numBytes, int maxDepth);
-
-// Parses patch XML text, refusing text beyond the parser limits above. The editor's preset
-// list reads preset files through this.
+// Patch XML text through XmlSubsetParser, nested at most PatchXml::maxNestingDepth deep, or
+// nullptr for text that is not what our writers produce.
+std::unique_ptr<juce::XmlElement> parsePatchText (const char* text, size_t numBytes);
 std::unique_ptr<juce::XmlElement> parsePatchText (const juce::String& text);
 
-// The XML inside a host state block (juce::AudioProcessor::getXmlFromBinary), refusing blocks
-// whose text is beyond the parser limits above.
+// A preset or settings file through parsePatchText: only a regular file (a symbolic link to one
+// is followed) no larger than PatchXml::maxFileBytes, read once; nullptr for anything else.
+std::unique_ptr<juce::XmlElement> parsePatchFile (const juce::File& file);
+
+// The XML inside a host state block (as juce::AudioProcessor::copyXmlToBinary writes it) through
+// parsePatchText.
 std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeInBytes);
 } // namespace PatchXmlInput

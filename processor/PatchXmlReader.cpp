@@ -99,8 +99,8 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
             pushAllToDsp();
         suspendProcessing (false);
 
-        const double version = attributeAt (*properties, PatchXml::presetVersionPosition).getDoubleValue();
-        return (int) (version > 1.0 ? PresetLoadResult::newerPresetVersion : PresetLoadResult::loaded);
+        const auto version = readPatchNumber (attributeAt (*properties, PatchXml::presetVersionPosition));
+        return (int) (version.value_or (0.0f) > 1.0f ? PresetLoadResult::newerPresetVersion : PresetLoadResult::loaded);
     }
 
     if (! hasTag (*xml, PatchXml::rootTag))
@@ -141,12 +141,13 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
     if (auto* view = xml->getChildByAttribute (idId.toString(), viewTag))
         settingsVisible = view->getBoolAttribute (valueId, false);
 
-    // A scale that is no usable number would size the editor from garbage: it is left as it was.
+    // No value reads as 0; a value that is no usable number leaves the scale as it was.
     if (auto* scale = xml->getChildByAttribute (idId.toString(), scaleTag))
     {
-        const double value = scale->getDoubleAttribute (valueId, 0.0);
-        if (std::isfinite (value) && std::abs (value) <= PatchXml::maxNumberMagnitude)
-            uiScale = (float) value;
+        if (! scale->hasAttribute (valueId.toString()))
+            uiScale = 0.0f;
+        else if (const auto value = readPatchNumber (scale->getStringAttribute (valueId)))
+            uiScale = *value;
     }
 
     currentProgram = cur;
@@ -222,7 +223,9 @@ bool QuorlePowerAmpAudioProcessor::isModifiedAgainst (const juce::XmlElement* pr
                 const auto text = ownText (*element);
                 if (found.maxValue > 0)
                 {
-                    if (std::abs (found.stored - text.getFloatValue() / (float) found.maxValue) >= tolerance)
+                    // A number that loading ignores cannot differ from what is stored.
+                    const auto number = readPatchNumber (text);
+                    if (number && std::abs (found.stored - *number / (float) found.maxValue) >= tolerance)
                         return true;
                 }
                 else if (found.maxValue == 0)

@@ -164,7 +164,7 @@ const juce::String QuorlePowerAmpAudioProcessor::getProgramName (int n)
 {
     if (! isProgramIndex (n))
         return {};
-    return userPresetFolder().getChildFile (programs[(size_t) n].activePresetPath()).getFileNameWithoutExtension();
+    return userPresetFolder().getChildFile (programs[(size_t) n].activePresetPath().get()).getFileNameWithoutExtension();
 }
 
 void QuorlePowerAmpAudioProcessor::changeProgramName (int, const juce::String&) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AtomicValue.h"
+#include "SharedText.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,22 +16,23 @@ constexpr int maxTextParameters = 1;
 struct ChannelValues
 {
     std::array<AtomicValue<float>, numHostParameters> values {};
-    std::array<juce::String, maxTextParameters> texts;
+    std::array<SharedText, maxTextParameters> texts;
 };
 
 // One of the twelve programs: which channel is active, and per channel its preset path and values.
 struct ProgramRecord
 {
     AtomicValue<int> activeChannel { 0 };
-    std::array<juce::String, numChannels> presetPath;
+    // Written by host state loads and by the editor, read by the editor's timer.
+    std::array<SharedText, numChannels> presetPath;
     std::array<ChannelValues, numChannels> channels;
 
     // A stored channel index can come from an outside file; anything but B means A.
     int activeChannelIndex() const noexcept { return activeChannel.get() == 1 ? 1 : 0; }
     ChannelValues& activeValues() noexcept { return channels[(size_t) activeChannelIndex()]; }
     const ChannelValues& activeValues() const noexcept { return channels[(size_t) activeChannelIndex()]; }
-    juce::String& activePresetPath() noexcept { return presetPath[(size_t) activeChannelIndex()]; }
-    const juce::String& activePresetPath() const noexcept { return presetPath[(size_t) activeChannelIndex()]; }
+    SharedText& activePresetPath() noexcept { return presetPath[(size_t) activeChannelIndex()]; }
+    const SharedText& activePresetPath() const noexcept { return presetPath[(size_t) activeChannelIndex()]; }
 };
 
 inline bool isProgramIndex (int n) noexcept { return n >= 0 && n < numPrograms; }

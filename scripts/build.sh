@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree. Usage: build.sh <build-dir> [extra cmake arguments...]
+# QPA_BUILD_TARGETS="a b" builds only those targets (and what they need) instead of everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?build directory}
@@ -9,4 +10,6 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 # Paths relative to the source tree in the cache keys: fresh clones elsewhere (CI) reuse the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@"
-cmake --build "$build" --parallel "${QPA_JOBS:-$(nproc)}"
+targets=()
+[[ -n ${QPA_BUILD_TARGETS:-} ]] && read -r -a targets <<<"--target $QPA_BUILD_TARGETS"
+cmake --build "$build" --parallel "${QPA_JOBS:-$(nproc)}" "${targets[@]}"

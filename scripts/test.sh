@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, then run every test through CTest: the release build (plug-in, host, all suites,
-# and the Windows plug-in, cross-built and tested under wine against the Linux one) and the
-# ThreadSanitizer build of the DSP and processor suites.
+# and the Windows plug-in, cross-built and tested under wine against the Linux one), the
+# ThreadSanitizer build of the suites whose threads meet, and a short run of the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QPA_BUILD_DIR:-$root/build}
@@ -19,8 +19,26 @@ bash "$root/scripts/build.sh" "$build" \
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 # The suites whose threads meet: DSP modules, processor and host state, the AAX client's
-# instances, and the editor's timer against host automation.
-bash "$root/scripts/build.sh" "$tsan_build" -DQPA_TSAN=ON -DQPA_BUILD_PLUGIN=OFF -DQPA_BUILD_BENCH=OFF
+# instances, the editor's timer against host automation, and the validation suites, which host
+# the plug-in built with ThreadSanitizer too (host state threads against the open editor).
+# Only these suites and what they need are built.
+tsan_suites=(qpa_dsp_tests qpa_processor_tests qpa_aax_client_tests qpa_editor_tests
+             qpa_validation_tests qpa_validation_editor_tests)
+stage_start=$SECONDS
+QPA_BUILD_TARGETS="${tsan_suites[*]}" bash "$root/scripts/build.sh" "$tsan_build" \
+    -DQPA_TSAN=ON -DQPA_BUILD_PLUGIN=ON -DQPA_BUILD_BENCH=OFF
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$tsan_build" --output-on-failure --parallel "$jobs" \
-          -L '^(qpa_dsp_tests|qpa_processor_tests|qpa_aax_client_tests|qpa_editor_tests)$'
+          -L "^($(IFS='|'; echo "${tsan_suites[*]}"))\$"
+echo "ThreadSanitizer stage: $((SECONDS - stage_start)) s"
+
+# The readers of outside input (host blocks, preset and settings files) under libFuzzer with
+# AddressSanitizer and UndefinedBehaviorSanitizer: each target for QPA_FUZZ_SECONDS from the
+# writers' seeds. Only the fuzz targets and what they need are built.
+fuzz_build=${QPA_FUZZ_BUILD_DIR:-$root/build-fuzz}
+stage_start=$SECONDS
+QPA_BUILD_TARGETS=qpa_fuzz_all bash "$root/scripts/build.sh" "$fuzz_build" \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQPA_ASAN=ON -DQPA_FUZZ=ON \
+    -DQPA_FUZZ_SECONDS="${QPA_FUZZ_SECONDS:-30}" -DQPA_BUILD_PLUGIN=OFF -DQPA_BUILD_BENCH=OFF
+ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$jobs" -R '^(FuzzSeeds|[A-Za-z]+Fuzz)$'
+echo "fuzzing stage: $((SECONDS - stage_start)) s"

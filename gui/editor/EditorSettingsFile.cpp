@@ -1,12 +1,21 @@
 #include "EditorSettingsFile.h"
 
 #include "CommonApplicationData.h"
+#include "PatchXmlInput.h"
 #include "ProductInformation.h"
 
 namespace
 {
 constexpr int designWidth = 650;
 constexpr int designHeight = 530;
+
+// An attribute as an int the way getIntAttribute reads it, but saturated instead of wrapping.
+int readSize (const juce::XmlElement& element, const char* name, int fallback)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+    return PatchXmlInput::readInteger (element.getStringAttribute (name));
+}
 
 juce::File getFactoryPresetsFolder()
 {
@@ -52,37 +61,39 @@ void EditorSettingsFile::loadEditorSettings()
 {
     v100Copied = false;
 
-    const auto file = getSettingsFile();
-    if (! file.existsAsFile())
-        return;
+    // Read like a preset: a broken or hostile file is ignored and written anew on the next save.
+    if (const auto root = PatchXmlInput::parsePatchFile (getSettingsFile()))
+        applySettingsXml (*root);
+}
 
-    const auto root = juce::XmlDocument (file).getDocumentElement();
-    if (root == nullptr)
-        return;
-
+void EditorSettingsFile::applySettingsXml (const juce::XmlElement& root)
+{
     // The root's name is not checked: only the children matter.
-    if (const auto* plugin = root->getChildByName ("PluginProperties"))
+    if (const auto* plugin = root.getChildByName ("PluginProperties"))
     {
-        defaultWidth = plugin->getIntAttribute ("defaultWidth", designWidth);
-        defaultHeight = plugin->getIntAttribute ("defaultHeight", designHeight);
+        defaultWidth = readSize (*plugin, "defaultWidth", designWidth);
+        defaultHeight = readSize (*plugin, "defaultHeight", designHeight);
     }
 
-    if (const auto* presets = root->getChildByName ("PresetProperties"))
+    if (const auto* presets = root.getChildByName ("PresetProperties"))
         v100Copied = presets->getBoolAttribute ("v100Copied", false);
+}
+
+std::unique_ptr<juce::XmlElement> EditorSettingsFile::createSettingsXml() const
+{
+    auto root = std::make_unique<juce::XmlElement> ("varnexPluginProperty");
+    auto* plugin = root->createNewChildElement ("PluginProperties");
+    plugin->setAttribute ("defaultWidth", defaultWidth);
+    plugin->setAttribute ("defaultHeight", defaultHeight);
+    root->createNewChildElement ("PresetProperties")->setAttribute ("v100Copied", v100Copied ? "true" : "false");
+    return root;
 }
 
 void EditorSettingsFile::saveEditorSettings()
 {
     const auto file = getSettingsFile();
     file.create();
-
-    juce::XmlElement root ("varnexPluginProperty");
-    auto* plugin = root.createNewChildElement ("PluginProperties");
-    plugin->setAttribute ("defaultWidth", defaultWidth);
-    plugin->setAttribute ("defaultHeight", defaultHeight);
-    root.createNewChildElement ("PresetProperties")->setAttribute ("v100Copied", v100Copied ? "true" : "false");
-
-    root.writeTo (file);
+    createSettingsXml()->writeTo (file);
 }
 
 void EditorSettingsFile::copyFactoryPresets (bool force)

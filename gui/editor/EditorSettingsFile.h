@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 // What the editor keeps per user, outside any host project: the size a new editor opens at,
 // and whether the factory presets were installed. The editor derives from this, so these
 // members and operations are the editor's own; all of it runs on the message thread.
@@ -14,6 +16,10 @@ public:
 
     // Writes the members below to the settings file, creating its folders.
     void saveEditorSettings();
+
+    // What loadEditorSettings takes from the file's XML, and what saveEditorSettings writes.
+    void applySettingsXml (const juce::XmlElement& root);
+    std::unique_ptr<juce::XmlElement> createSettingsXml() const;
 
     // Installs the factory presets into the user preset folder unless v100Copied (or force).
     // Files the user already has are never replaced.

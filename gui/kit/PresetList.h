@@ -2,6 +2,7 @@
 
 // Instantiated with the product's processor: it reads preset files through the processor
 // library's patch parser, so whoever instantiates it links that library.
+#include "BoundedFileRead.h"
 #include "MessageBoxes.h"
 #include "PatchXmlFormat.h"
 #include "PatchXmlInput.h"
@@ -19,6 +20,7 @@ namespace Varnex::List
 // of the user preset folder, each sub-folder as a sub-menu, numbered depth first, and shows the
 // name of the preset that the current program's active channel came from, with "*" while the
 // live state differs from that file. The folder is scanned again whenever the list is opened.
+// Preset files are read through the patch reader's bounded file reader.
 template <typename P, typename E>
 class Preset : public juce::Component
 {
@@ -90,6 +92,7 @@ public:
 
         presetFiles.clear();
         comboBox->clear (juce::dontSendNotification);
+        forgetPresetRead();
 
         int counter = 0;
         addPresetFolderToMenu (*comboBox->getRootMenu(), folder, counter, wildcard, presetFiles, true);
@@ -99,24 +102,43 @@ public:
         updateModifiedMark();
     }
 
+    // Sub-folders below this depth are not listed.
+    static constexpr int maxFolderDepth = 8;
+
     // Adds folder's sub-folders (as sub-menus, first) and then its preset files to menu,
-    // numbering the items from counter + 1 on and appending each file to files.
+    // numbering the items from counter + 1 on and appending each file to files. Each real
+    // folder is scanned once, however many links lead to it (scannedFolders holds the real paths
+    // met so far in this scan), and only regular files are listed: a preset pack may hold links
+    // in circles, FIFOs or links to devices.
     juce::PopupMenu addPresetFolderToMenu (juce::PopupMenu& menu, juce::File folder, int& counter, juce::String wildcard,
-                                           juce::Array<juce::File>& files, bool includeSubFolders)
+                                           juce::Array<juce::File>& files, bool includeSubFolders,
+                                           juce::StringArray* scannedFolders = nullptr, int depth = 0)
     {
-        if (includeSubFolders)
+        juce::StringArray scannedHere;
+        auto& scanned = scannedFolders != nullptr ? *scannedFolders : scannedHere;
+        const auto real = BoundedFileRead::realPath (folder);
+        if (real.isEmpty() || scanned.contains (real))
+            return menu;
+        scanned.add (real);
+
+        if (includeSubFolders && depth < maxFolderDepth)
         {
             auto subFolders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false, "*");
             sortByName (subFolders);
             for (const auto& subFolder : subFolders)
             {
+                const auto subFolderReal = BoundedFileRead::realPath (subFolder);
+                if (subFolderReal.isEmpty() || scanned.contains (subFolderReal))
+                    continue;
                 juce::PopupMenu subMenu;
-                addPresetFolderToMenu (subMenu, folder.getChildFile (subFolder.getFileName()), counter, wildcard, files, true);
+                addPresetFolderToMenu (subMenu, folder.getChildFile (subFolder.getFileName()), counter, wildcard, files, true,
+                                       &scanned, depth + 1);
                 menu.addSubMenu (subFolder.getFileName(), subMenu, true);
             }
         }
 
         auto presets = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, wildcard);
+        presets.removeIf ([] (const juce::File& file) { return ! BoundedFileRead::isRegularFile (file); });
         sortByName (presets);
         for (const auto& preset : presets)
         {
@@ -151,7 +173,7 @@ public:
         if (! file.existsAsFile())
             return;
 
-        const auto xml = readPresetFile (file);
+        auto xml = PatchXmlInput::parsePatchFile (file);
         const auto result = static_cast<PresetLoadResult> (processor->loadStateXml (xml.get(), true));
 
         if (result != PresetLoadResult::loaded && result != PresetLoadResult::newerPresetVersion)
@@ -163,6 +185,7 @@ public:
         }
 
         currentPath() = file.getFullPathName();
+        rememberPresetRead (file, std::move (xml));
 
         if (result == PresetLoadResult::newerPresetVersion)
             showNewerVersionAlert (file.getFileName(), nullptr, {});
@@ -184,13 +207,15 @@ public:
             return;
 
         const auto file = presetFiles.getReference (index);
-        if (! file.existsAsFile())
-            return;
+        if (file != presetRead)
+        {
+            if (! file.existsAsFile())
+                return;
+            rememberPresetRead (file, PatchXmlInput::parsePatchFile (file));
+        }
 
-        const auto xml = readPresetFile (file);
         const auto name = file.getFileNameWithoutExtension();
-
-        if (processor->isModifiedAgainst (xml.get()))
+        if (processor->isModifiedAgainst (presetReadXml.get()))
         {
             comboBox->changeItemText (index + 1, name + "*");
             comboBox->setText (name + "*", juce::dontSendNotification);
@@ -218,17 +243,22 @@ public:
     std::unique_ptr<ComboBox> comboBox;
 
 private:
-    juce::String& currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
+    auto& currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
+
+    // The current preset as last read: the modified mark is checked on every parameter change,
+    // and a preset file is read only when it is chosen or the list is scanned again.
+    void rememberPresetRead (const juce::File& file, std::unique_ptr<juce::XmlElement> xml)
+    {
+        presetRead = file;
+        presetReadXml = std::move (xml);
+    }
+
+    void forgetPresetRead() { rememberPresetRead ({}, nullptr); }
 
     // The arrows step from where the current preset stands in the scan, not from the selection.
     void stepBy (int step)
     {
         comboBox->setSelectedItemIndex (indexOfPreset (currentPath()) + step, juce::sendNotificationAsync);
-    }
-
-    static std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file)
-    {
-        return PatchXmlInput::parsePatchText (file.loadFileAsString());
     }
 
     static void sortByName (juce::Array<juce::File>& files)
@@ -243,6 +273,9 @@ private:
         ByNaturalName comparator;
         files.sort (comparator, false);
     }
+
+    juce::File presetRead;
+    std::unique_ptr<juce::XmlElement> presetReadXml;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preset)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedFileRead.h"
 #include "CommonApplicationData.h"
 #include "DesktopLauncher.h"
 #include "MenuLookAndFeel.h"
@@ -140,6 +141,8 @@ public:
     // True when "Save Preset" may write to path without asking where: a file inside the user
     // preset folder, or one the user picked in this menu's save dialog, and never through "..".
     // A path can come from a host project, so anything else goes through the save dialog.
+    // Inside means inside once every link is resolved: a linked sub-folder (or a preset file that
+    // is a link) may lead anywhere.
     bool canSaveInPlace (const juce::String& path) const
     {
         if (path.isEmpty())
@@ -151,7 +154,12 @@ public:
 
         const auto folder = getPresetFolder (false);
         const auto file = folder.getChildFile (path);
-        return file.isAChildOf (folder) || filesChosenInSaveDialog.contains (file);
+        if (filesChosenInSaveDialog.contains (file))
+            return true;
+
+        const auto realFolder = BoundedFileRead::realPath (folder);
+        const auto realFile = BoundedFileRead::resolvedPath (file);
+        return realFolder.isNotEmpty() && realFile.isNotEmpty() && juce::File (realFile).isAChildOf (juce::File (realFolder));
     }
 
     P* processor;

@@ -246,3 +246,50 @@ TEST_F (ValidationEditor, EveryParameterAutomatedWhileOpenAndIdle)
     EXPECT_EQ (audio.dirtyBlocks(), 0) << "of " << audio.blocks() << " blocks";
     EXPECT_GT (audio.blocks(), 0);
 }
+
+// The host's state thread loads full and program states (each program's preset paths among them)
+// while the open editor's timer shows the current program's preset; in the ThreadSanitizer
+// build the two must never touch the same text unsynchronised.
+TEST_F (ValidationEditor, StatesLoadedFromAnotherThreadWhileOpen)
+{
+    constexpr int rounds = 100;
+    prepareOrFail (*plugin, 2, 48000.0, 256);
+    Watchdog watchdog (std::chrono::seconds (240), "state loads while the editor is open");
+
+    // The plug-in's own states, with preset paths of every length so that the texts are reallocated.
+    const auto withPaths = [this] (bool currentProgramOnly, const juce::String& prefix) {
+        const auto chunk = rawGetChunk (effect(), currentProgramOnly);
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9)
+                              .replace ("presetPath=\"", "presetPath=\"" + prefix);
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+        out.flush();
+        return block;
+    };
+    const juce::MemoryBlock states[] = { withPaths (false, "A/"), withPaths (false, juce::String::repeatedString ("Long/", 40)),
+                                         withPaths (true, "B/"), withPaths (true, juce::String::repeatedString ("Longer/", 60)) };
+    openEditor();
+
+    std::atomic<bool> loadsDone { false };
+    std::thread stateThread ([&] {
+        for (int round = 0; round < rounds; ++round)
+        {
+            const auto& state = states[round % 2];
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+            const auto& program = states[2 + round % 2];
+            plugin->setCurrentProgramStateInformation (program.getData(), (int) program.getSize());
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        loadsDone = true;
+    });
+
+    while (! loadsDone)
+        qpahost::pumpMessages (10);
+    stateThread.join();
+    qpahost::pumpMessages (100);
+    closeEditor();
+}

@@ -212,3 +212,57 @@ TEST_F (ValidationState, SwitchValuesMeanTheSameEverywhereAndAfterARoundTrip)
         EXPECT_EQ (maxAbsDifference (outputs[0], outputs[1]), 0.0f) << "the restored state sounds different";
     }
 }
+
+// Blocks a careless host or a hostile project may hand over, among them those that once hung the
+// plug-in, read past their end or overflowed its stack: each is refused, or read as written, in
+// bounded time, and leaves every program as it was.
+TEST_F (ValidationState, BrokenAndHostileBlocksChangeNothing)
+{
+    Random random (seed);
+    randomiseEverything (*plugin, random);
+    const auto before = rawGetChunk (effect(), false);
+    ASSERT_GT (before.getSize(), 8u);
+
+    const auto textOf = [] (const juce::MemoryBlock& chunk) {
+        return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
+    };
+    // The plug-in's own block, with a processing instruction before text, and with its first
+    // number given an exponent no float can take.
+    const auto spoilt = [] (const juce::String& text) {
+        const auto numberStart = text.indexOf ("type=\"number\">") + 14;
+        const auto numberEnd = text.indexOfChar (numberStart, '<');
+        return juce::StringArray { text.replace ("<Channel ", "<?y?>x<Channel "),
+                                   text.replaceSection (numberStart, numberEnd - numberStart, "0.3e4294967296") };
+    };
+
+    juce::StringArray hostile {
+        "<varnexPatch><DeviceName><?x?>Quorle Power Amp</DeviceName></varnexPatch>",
+        "<a><?y?>z</a>",
+        "<a>&#x",
+        "<varnexPatch><Properties presetPath=\"&#",
+        juce::String::repeatedString ("<varnexPatch>", 100000),
+        "<!DOCTYPE a [<!ENTITY b \"&b;&b;\">]><varnexPatch>&b;</varnexPatch>",
+    };
+
+    Watchdog watchdog (std::chrono::seconds (120), "broken and hostile state blocks");
+    for (const bool currentProgramOnly : { false, true })
+    {
+        auto texts = hostile;
+        texts.addArray (spoilt (textOf (rawGetChunk (effect(), currentProgramOnly))));
+        for (const auto& text : texts)
+        {
+            juce::MemoryBlock block;
+            {
+                juce::MemoryOutputStream out (block, false);
+                out.writeInt (0x21324356);
+                out.writeInt ((int) text.getNumBytesAsUTF8());
+                out << text;
+                out.writeByte (0);
+            }
+            rawSetChunk (effect(), block, currentProgramOnly);
+            const auto after = rawGetChunk (effect(), false);
+            EXPECT_TRUE (after == before) << text.substring (0, 80) << (currentProgramOnly ? " (program)" : " (full state)")
+                                          << "\n" << compareBytes (before, after);
+        }
+    }
+}

@@ -58,7 +58,7 @@ TEST_F (EditorSettingsFileTest, ReadsWhatTheFileHolds)
     const struct
     {
         const char* name;
-        const char* text;
+        juce::String text;
         Settings expected;
     } cases[] = {
         { "complete", R"(<varnexPluginProperty><PluginProperties defaultWidth="919" defaultHeight="750"/>)"
@@ -76,6 +76,13 @@ TEST_F (EditorSettingsFileTest, ReadsWhatTheFileHolds)
           { 700, 0, false } },
         { "malformed", "<varnexPluginProperty><PluginProperties defaultWidth=", { 650, 530, false } },
         { "empty", "", { 650, 530, false } },
+        // Once a crash or a hang on every editor opening: all are ignored as broken.
+        { "deep", juce::String::repeatedString ("<r>", 100000), { 650, 530, false } },
+        { "processing instruction before text",
+          R"(<r><PluginProperties defaultWidth="919"/><?y?>z<PresetProperties v100Copied="true"/></r>)", { 650, 530, false } },
+        { "document type", R"(<!DOCTYPE r><r><PresetProperties v100Copied="true"/></r>)", { 650, 530, false } },
+        { "unfinished reference", R"(<r><PresetProperties v100Copied="true"/>&#x)", { 650, 530, false } },
+        { "huge width", R"(<r><PluginProperties defaultWidth="99999999999999"/></r>)", { 2147483647, 530, false } },
     };
 
     for (const auto& c : cases)

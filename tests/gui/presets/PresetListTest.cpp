@@ -2,6 +2,10 @@
 
 #include "GuiTestSupport.h"
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 using namespace PresetTest;
 
 namespace
@@ -338,4 +342,55 @@ TEST_F (PresetListTest, AVanishedFileLoadsNothing)
     pump (200);
     EXPECT_EQ (currentPath(), "PA 4x12.xtmbp");
     EXPECT_NEAR (processor->volume->get(), 0.483f, 1e-6f);
+}
+
+#if ! JUCE_WINDOWS
+// A preset pack may hold links in circles, FIFOs, links to devices and folders nested without
+// end: each real folder is listed once, only regular files are, and the scan stops at a depth.
+TEST_F (PresetListTest, ListsEachFolderOnceAndOnlyRegularFiles)
+{
+    writePreset (preset ("A.xtmbp"));
+    writePreset (preset ("Sub/B.xtmbp"));
+    ASSERT_TRUE (preset ("Sub").createSymbolicLink (preset ("Sub/loop"), true));
+    ASSERT_TRUE (preset ("Sub").createSymbolicLink (preset ("Sub/loop again"), true));
+    ASSERT_TRUE (userPresetFolder().createSymbolicLink (preset ("Sub/up"), true));
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (preset ("zero.xtmbp"), true));
+    ASSERT_EQ (mkfifo (preset ("fifo.xtmbp").getFullPathName().toRawUTF8(), 0600), 0);
+    writePreset (preset ("1/2/3/4/5/6/7/8/deepest listed.xtmbp"));
+    writePreset (preset ("1/2/3/4/5/6/7/8/9/too deep.xtmbp"));
+    open();
+
+    const juce::Array<juce::File> expected { preset ("1/2/3/4/5/6/7/8/deepest listed.xtmbp"), preset ("Sub/B.xtmbp"),
+                                             preset ("A.xtmbp") };
+    EXPECT_EQ (list().presetFiles, expected);
+
+    // Choosing the FIFO or the device (had they been listed) reads nothing and applies nothing.
+    for (const auto* name : { "fifo.xtmbp", "zero.xtmbp" })
+    {
+        list().presetFiles.add (preset (name));
+        const auto before = currentPath();
+        list().loadPresetByIndex (list().presetFiles.size() - 1);
+        EXPECT_EQ (currentPath(), before) << name;
+    }
+}
+#endif
+
+// The modified mark compares with the preset as it was read when chosen or scanned: a parameter
+// change does not read the file again.
+TEST_F (PresetListTest, TheModifiedMarkReadsThePresetOnce)
+{
+    writePreset (preset ("PA 4x12.xtmbp"));
+    open();
+    tick();
+    EXPECT_EQ (box().getText(), "PA 4x12");
+
+    // Rewritten behind the list's back with the volume the knob is about to take.
+    writePreset (preset ("PA 4x12.xtmbp"), { 1.0f, 0.0f, 0.7f });
+    processor->volume->setValueNotifyingHost (0.7f);
+    tick();
+    EXPECT_EQ (box().getText(), "PA 4x12*");
+
+    // A rescan reads it again.
+    list().refreshPresetList();
+    EXPECT_EQ (box().getText(), "PA 4x12");
 }

@@ -33,7 +33,7 @@ protected:
 
     Menu& menu() { return *editor->topPanel_->presetMenu; }
     juce::ComboBox& listBox() { return *editor->topPanel_->presetList->comboBox; }
-    juce::String& currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
+    SharedText& currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
     static juce::File preset (const juce::String& relativePath) { return userPresetFolder().getChildFile (relativePath); }
 
     // Clicks the three-bar button and picks itemId from the menu (0 dismisses it).
@@ -248,14 +248,17 @@ TEST_F (PresetMenuTest, SavePresetWritesThePresetCurrentWhenAnswered)
 TEST_F (PresetMenuTest, SavePresetToAPathFromOutsideOpensTheSaveDialogInstead)
 {
     const auto outside = home().getChildFile ("Host Project/Foreign.xtmbp");
+    // "Linked" is a link inside the preset folder to a folder outside it.
     const juce::String paths[] = { "../Escaped.xtmbp", "Sub/../../Escaped.xtmbp", "Sub/../Inside.xtmbp",
-                                   outside.getFullPathName(), "" };
+                                   outside.getFullPathName(), "", "Linked/Escaped.xtmbp" };
 
     for (const auto& path : paths)
     {
         ASSERT_TRUE (documentsFolder.deleteRecursively());
         writePreset (preset ("PA 4x12.xtmbp"));
         ASSERT_TRUE (preset ("Sub").createDirectory());
+        ASSERT_TRUE (outside.getParentDirectory().createDirectory());
+        ASSERT_TRUE (outside.getParentDirectory().createSymbolicLink (preset ("Linked"), true));
         const auto target = userPresetFolder().getChildFile (path);
         if (path.isNotEmpty())
         {
@@ -274,6 +277,7 @@ TEST_F (PresetMenuTest, SavePresetToAPathFromOutsideOpensTheSaveDialogInstead)
         editor.reset();
         processor.reset();
     }
+    preset ("Linked").deleteFile();
     outside.getParentDirectory().deleteRecursively();
 }
 

@@ -1,5 +1,5 @@
 // Drives the fuzz target without libFuzzer: every seed file as it is, then a fixed number of
-// seeded random mutations of the seeds. Usage: qpa_patch_fuzz <seed folder> [mutations]
+// seeded random mutations of the seeds. Usage: <target> <seed folder> [mutations]
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -26,7 +26,8 @@ std::vector<juce::MemoryBlock> readSeeds (const juce::File& folder)
 juce::MemoryBlock mutate (const juce::MemoryBlock& seed, juce::Random& random)
 {
     static const char* const pieces[] = { "<", ">", "/>", "\"", "'", "=", "&", "<Preset>", "</Channel>", "nan", "inf",
-                                          "-1", "4294967296", "1e39", "\xc3", "\xff", "", "<!--", "<![CDATA[" };
+                                          "-1", "4294967296", "1e39", "\xc3", "\xff", "", "<!--", "<![CDATA[",
+                                          "<?y?>", "&#x", "&#", "e4294967296" };
     auto bytes = seed;
     for (int edits = 1 + random.nextInt (6); --edits >= 0;)
     {

@@ -1,0 +1,18 @@
+// Fuzz target: a host program block, as the host hands it to setCurrentProgramStateInformation.
+#include "FuzzProcessor.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzProcessor::initialise();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const auto block = FuzzProcessor::asStateBlock (data, size);
+    FuzzProcessor::processor().setCurrentProgramStateInformation (block.getData(), (int) block.getSize());
+    // A refused block leaves the processor untouched; one that was read must leave it whole.
+    if (FuzzProcessor::processor().lastState != nullptr)
+        FuzzProcessor::checkInvariantsAndRoundTrip();
+    return 0;
+}
