@@ -46,9 +46,6 @@ PartitionedConvolver::PartitionedConvolver (int partitions, int size, int ring, 
     fftRight = std::make_unique<Fft> (fftSize);
     fftLoad = std::make_unique<Fft> (fftSize);
 
-    ringPosition = 0;
-    outputPosition = 0;
-    blockCount = 0;
     clearBuffers();
 }
 
@@ -56,16 +53,16 @@ PartitionedConvolver::~PartitionedConvolver() = default;
 
 void PartitionedConvolver::reset()
 {
-    ringPosition = 0;
-    outputPosition = 0;
-    blockCount = 0;
     clearBuffers();
 }
 
+namespace
+{
+void zero (std::unique_ptr<float[]>& array, int count) { std::fill_n (array.get(), count, 0.0f); }
+} // namespace
+
 void PartitionedConvolver::clearBuffers()
 {
-    nextPartition = numPartitions + 1;
-    const auto zero = [] (std::unique_ptr<float[]>& array, int count) { std::fill_n (array.get(), count, 0.0f); };
     const int partitionSet = numPartitions * fftSize;
     zero (impulseLeft, partitionSet);
     zero (impulseRight, partitionSet);
@@ -73,16 +70,7 @@ void PartitionedConvolver::clearBuffers()
     zero (loadedRight, numSlots * partitionSet);
     zero (activeLeft, partitionSet);
     zero (activeRight, partitionSet);
-    zero (outputLeft, fftSize);
-    zero (outputRight, fftSize);
-    zero (ringLeft, ringSize * fftSize);
-    zero (ringRight, ringSize * fftSize);
-    zero (blockLeft, fftSize);
-    zero (blockRight, fftSize);
-    zero (spectrumLeft, fftSize);
-    zero (spectrumRight, fftSize);
-    zero (sumLeft, fftSize);
-    zero (sumRight, fftSize);
+    clearSignal();
 }
 
 void PartitionedConvolver::clearSignal()
@@ -91,7 +79,6 @@ void PartitionedConvolver::clearSignal()
     ringPosition = 0;
     outputPosition = 0;
     blockCount = 0;
-    const auto zero = [] (std::unique_ptr<float[]>& array, int count) { std::fill_n (array.get(), count, 0.0f); };
     zero (outputLeft, fftSize);
     zero (outputRight, fftSize);
     zero (ringLeft, ringSize * fftSize);

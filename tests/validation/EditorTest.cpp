@@ -259,16 +259,7 @@ TEST_F (ValidationEditor, StatesLoadedFromAnotherThreadWhileOpen)
     // The plug-in's own states, with preset paths of every length so that the texts are reallocated.
     const auto withPaths = [this] (bool currentProgramOnly, const juce::String& prefix) {
         const auto chunk = rawGetChunk (effect(), currentProgramOnly);
-        const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9)
-                              .replace ("presetPath=\"", "presetPath=\"" + prefix);
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out << text;
-        out.writeByte (0);
-        out.flush();
-        return block;
+        return chunkFromText (chunkText (chunk).replace ("presetPath=\"", "presetPath=\"" + prefix));
     };
     const juce::MemoryBlock states[] = { withPaths (false, "A/"), withPaths (false, juce::String::repeatedString ("Long/", 40)),
                                          withPaths (true, "B/"), withPaths (true, juce::String::repeatedString ("Longer/", 60)) };

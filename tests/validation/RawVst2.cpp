@@ -95,6 +95,24 @@ void rawProcess (Vst2::AEffect& effect, juce::AudioBuffer<float>& audio)
     float* const* channels = audio.getArrayOfWritePointers();
     effect.processReplacing (&effect, const_cast<float**> (channels), const_cast<float**> (channels), audio.getNumSamples());
 }
+juce::String chunkText (const juce::MemoryBlock& chunk)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
+}
+
+juce::MemoryBlock chunkFromText (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+    }
+    return block;
+}
+
 void rawSetResumed (Vst2::AEffect& effect, bool resumed)
 {
     dispatch (effect, Vst2::effMainsChanged, 0, resumed ? 1 : 0, nullptr, 0.0f);

@@ -34,6 +34,11 @@ void rawSetProgram (Vst2::AEffect& effect, int index);
 juce::MemoryBlock rawGetChunk (Vst2::AEffect& effect, bool currentProgramOnly);
 void rawSetChunk (Vst2::AEffect& effect, const juce::MemoryBlock& chunk, bool currentProgramOnly);
 
+// The XML text inside a state chunk, and a chunk around any text, wrapped as the plug-in wraps
+// its XML (magic number, length, text, terminating zero).
+juce::String chunkText (const juce::MemoryBlock& chunk);
+juce::MemoryBlock chunkFromText (const juce::String& text);
+
 // The VST2 preparation sequence without suspending first: new rate and size, then "resume"
 // while already resumed, so that the plug-in prepares again without releasing its resources.
 void rawResumeAt (Vst2::AEffect& effect, double sampleRate, int blockSize);

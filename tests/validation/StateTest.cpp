@@ -223,9 +223,6 @@ TEST_F (ValidationState, BrokenAndHostileBlocksChangeNothing)
     const auto before = rawGetChunk (effect(), false);
     ASSERT_GT (before.getSize(), 8u);
 
-    const auto textOf = [] (const juce::MemoryBlock& chunk) {
-        return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
-    };
     // The plug-in's own block, with a processing instruction before text, and with its first
     // number given an exponent no float can take.
     const auto spoilt = [] (const juce::String& text) {
@@ -248,18 +245,10 @@ TEST_F (ValidationState, BrokenAndHostileBlocksChangeNothing)
     for (const bool currentProgramOnly : { false, true })
     {
         auto texts = hostile;
-        texts.addArray (spoilt (textOf (rawGetChunk (effect(), currentProgramOnly))));
+        texts.addArray (spoilt (chunkText (rawGetChunk (effect(), currentProgramOnly))));
         for (const auto& text : texts)
         {
-            juce::MemoryBlock block;
-            {
-                juce::MemoryOutputStream out (block, false);
-                out.writeInt (0x21324356);
-                out.writeInt ((int) text.getNumBytesAsUTF8());
-                out << text;
-                out.writeByte (0);
-            }
-            rawSetChunk (effect(), block, currentProgramOnly);
+            rawSetChunk (effect(), chunkFromText (text), currentProgramOnly);
             const auto after = rawGetChunk (effect(), false);
             EXPECT_TRUE (after == before) << text.substring (0, 80) << (currentProgramOnly ? " (program)" : " (full state)")
                                           << "\n" << compareBytes (before, after);
