@@ -29,39 +29,6 @@ void OnePole::update()
     b0 = -p + 1.0;
 }
 
-void OnePole::processStereoSample (double& left, double& right)
-{
-    left = step (left, stateLeft, b0, a1);
-    right = step (right, stateRight, b0, a1);
-}
-
-void OnePole::processMonoSample (double& x)
-{
-    x = step (x, stateLeft, b0, a1);
-}
-
-void OnePole::processHighpass (double& x)
-{
-    x = x - step (x, stateLeft, b0, a1);
-}
-
-void OnePole::processHighpass (double& left, double& right)
-{
-    left = left - step (left, stateLeft, b0, a1);
-    right = right - step (right, stateRight, b0, a1);
-}
-
-void OnePole::processLowpass (double& x)
-{
-    x = step (x, stateLeft, b0, a1);
-}
-
-void OnePole::processLowpass (double& left, double& right)
-{
-    left = step (left, stateLeft, b0, a1);
-    right = step (right, stateRight, b0, a1);
-}
-
 void OnePole::processHighpass (float& x)
 {
     x = x - (float) step ((double) x, stateLeft, b0, a1);

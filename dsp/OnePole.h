@@ -13,16 +13,29 @@ public:
     void clear() override;
     void init() override;
     void update() override;
-    void processStereoSample (double& left, double& right) override;
-    void processMonoSample (double& x) override;
+    // The double forms are defined here so that a chain keeps its samples in registers.
+    void processStereoSample (double& left, double& right) override
+    {
+        left = step (left, stateLeft, b0, a1);
+        right = step (right, stateRight, b0, a1);
+    }
+    void processMonoSample (double& x) override { x = step (x, stateLeft, b0, a1); }
 
     void setFrequency (float hz) { frequency = hz; }
     float getFrequency() const { return frequency; }
 
-    void processHighpass (double& x);
-    void processHighpass (double& left, double& right);
-    void processLowpass (double& x);
-    void processLowpass (double& left, double& right);
+    void processHighpass (double& x) { x = x - step (x, stateLeft, b0, a1); }
+    void processHighpass (double& left, double& right)
+    {
+        left = left - step (left, stateLeft, b0, a1);
+        right = right - step (right, stateRight, b0, a1);
+    }
+    void processLowpass (double& x) { x = step (x, stateLeft, b0, a1); }
+    void processLowpass (double& left, double& right)
+    {
+        left = step (left, stateLeft, b0, a1);
+        right = step (right, stateRight, b0, a1);
+    }
 
     // Float forms: the filter runs in double, only the result is narrowed; the high-pass
     // subtraction is done in single precision.

@@ -27,14 +27,3 @@ void OnePoleLowpass::update()
     g = std::tan ((double) frequency * 3.141592653589793 / (double) sampleRate);
     G = 1.0 / (g + 1.0);
 }
-
-void OnePoleLowpass::processStereoSample (double& left, double& right)
-{
-    left = step (left, stateLeft, g, G);
-    right = step (right, stateRight, g, G);
-}
-
-void OnePoleLowpass::processMonoSample (double& x)
-{
-    x = step (x, stateLeft, g, G);
-}

@@ -13,8 +13,13 @@ public:
     void clear() override;
     void init() override;
     void update() override;
-    void processStereoSample (double& left, double& right) override;
-    void processMonoSample (double& x) override;
+    // Defined here so that a chain keeps its samples in registers.
+    void processStereoSample (double& left, double& right) override
+    {
+        left = step (left, stateLeft, g, G);
+        right = step (right, stateRight, g, G);
+    }
+    void processMonoSample (double& x) override { x = step (x, stateLeft, g, G); }
 
     void setFrequency (float hz) { frequency = hz; }
     float getFrequency() const { return frequency; }

@@ -44,8 +44,7 @@ void QuorleAllStages::setSampleRate (float rate)
 
 void QuorleAllStages::clear()
 {
-    feedbackLeft = 0.0;
-    feedbackRight = 0.0;
+    feedbackBetweenBlocks = {};
     inputHighpass.clear();
     preampTube.clear();
     preampLowpass.clear();
@@ -111,11 +110,14 @@ void QuorleAllStages::updateFilters()
     update();
 }
 
-void QuorleAllStages::stepMono (double& x)
+// The steps take the feedback of the step before by reference and leave the new one there:
+// a block keeps it in a register instead of storing and reloading a member every step, which
+// would add to the loop around the whole chain that each step waits for.
+void QuorleAllStages::stepMono (double& x, double& feedback)
 {
     interpolateMono (x);
     inputHighpass.processHighpass (x);
-    x = x - feedbackLeft;
+    x = x - feedback;
     preampTube.processMonoSample (x);
     preampLowpass.processMonoSample (x);
     interstageHighpass.processHighpass (x);
@@ -125,18 +127,18 @@ void QuorleAllStages::stepMono (double& x)
     x = x + x;
 
     transformer.processMono (x);
-    feedbackLeft = x;
-    feedbackFilter.processMonoSample (feedbackLeft);
+    feedback = x;
+    feedbackFilter.processMonoSample (feedback);
     outputHighpass.processHighpass (x);
     decimateMono (x);
 }
 
-void QuorleAllStages::stepStereo (double& left, double& right)
+void QuorleAllStages::stepStereo (double& left, double& right, Feedback& feedback)
 {
     interpolateStereo (left, right);
     inputHighpass.processHighpass (left, right);
-    left = left - feedbackLeft;
-    right = right - feedbackRight;
+    left = left - feedback.left;
+    right = right - feedback.right;
     preampTube.processStereoSample (left, right);
     preampLowpass.processStereoSample (left, right);
     interstageHighpass.processHighpass (left, right);
@@ -147,69 +149,80 @@ void QuorleAllStages::stepStereo (double& left, double& right)
     right = right + right;
 
     transformer.processStereo (left, right);
-    feedbackLeft = left;
-    feedbackRight = right;
-    feedbackFilter.processStereoSample (feedbackLeft, feedbackRight);
+    feedback.left = left;
+    feedback.right = right;
+    feedbackFilter.processStereoSample (feedback.left, feedback.right);
     outputHighpass.processHighpass (left, right);
     decimateStereo (left, right);
 }
 
 // One host-rate sample: scaled by 2^k, one chain step, then 2^k - 1 steps on zeros whose
 // outputs are dropped (the decimation keeps the first of each group).
-void QuorleAllStages::stepOversampledMono (double& x)
+void QuorleAllStages::stepOversampledMono (double& x, double& feedback)
 {
     const int k = activeFactorIndex;
     if (k > 0)
         x = x * (double) (1 << k);
-    stepMono (x);
+    stepMono (x, feedback);
     for (int s = 0; s < (1 << k) - 1; ++s)
     {
         double zero = 0.0;
-        stepMono (zero);
+        stepMono (zero, feedback);
     }
 }
 
-void QuorleAllStages::stepOversampledStereo (double& left, double& right)
+void QuorleAllStages::stepOversampledStereo (double& left, double& right, Feedback& feedback)
 {
     const int k = activeFactorIndex;
-    if (k < 0 || k > 3)
-        return;
     if (k > 0)
     {
         const double gain = (double) (1 << k);
         left = left * gain;
         right = right * gain;
     }
-    stepStereo (left, right);
+    stepStereo (left, right, feedback);
     for (int s = 0; s < (1 << k) - 1; ++s)
     {
         double zeroLeft = 0.0, zeroRight = 0.0;
-        stepStereo (zeroLeft, zeroRight);
+        stepStereo (zeroLeft, zeroRight, feedback);
     }
 }
 
-void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
+// The entry points are flattened: every per-sample call is inlined, so samples and feedback
+// stay in registers through the whole chain.
+__attribute__ ((flatten)) void QuorleAllStages::stepOversampledStereo (double& left, double& right)
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
+    stepOversampledStereo (left, right, feedbackBetweenBlocks);
+}
+
+__attribute__ ((flatten)) void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
+{
+    if (activeFactorIndex < 0 || activeFactorIndex > 3)
+        return;
+    double feedback = feedbackBetweenBlocks.left;
     for (int i = 0; i < numSamples; ++i)
     {
         double x = (double) samples[i];
-        stepOversampledMono (x);
+        stepOversampledMono (x, feedback);
         samples[i] = (float) x;
     }
+    feedbackBetweenBlocks.left = feedback;
 }
 
-void QuorleAllStages::processStereoBlock (float* left, float* right, int numSamples)
+__attribute__ ((flatten)) void QuorleAllStages::processStereoBlock (float* left, float* right, int numSamples)
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
+    Feedback feedback = feedbackBetweenBlocks;
     for (int i = 0; i < numSamples; ++i)
     {
         double l = (double) left[i];
         double r = (double) right[i];
-        stepOversampledStereo (l, r);
+        stepOversampledStereo (l, r, feedback);
         left[i] = (float) l;
         right[i] = (float) r;
     }
+    feedbackBetweenBlocks = feedback;
 }

@@ -47,9 +47,17 @@ public:
     const TransformerSS& getTransformer() const { return transformer; }
 
 private:
-    void stepOversampledMono (double& x);
-    void stepMono (double& x);
-    void stepStereo (double& left, double& right);
+    // The output of the feedback network per channel, subtracted at the next step's input.
+    struct Feedback
+    {
+        double left = 0.0;
+        double right = 0.0;
+    };
+
+    void stepOversampledMono (double& x, double& feedback);
+    void stepOversampledStereo (double& left, double& right, Feedback& feedback);
+    void stepMono (double& x, double& feedback);
+    void stepStereo (double& left, double& right, Feedback& feedback);
 
     OnePole inputHighpass;
     Tube1TableReader preampTube;
@@ -62,6 +70,5 @@ private:
     TransformerSS transformer;
     QuorleFeedbackStage feedbackFilter;
     OnePole outputHighpass;
-    double feedbackLeft = 0.0;
-    double feedbackRight = 0.0;
+    Feedback feedbackBetweenBlocks;
 };

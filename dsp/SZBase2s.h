@@ -12,8 +12,13 @@ public:
 
     void clear() override;
     void init() override;
-    void processStereoSample (double& left, double& right) override;
-    void processMonoSample (double& x) override;
+    // Defined here so that a chain keeps its samples in registers.
+    void processStereoSample (double& l, double& r) override
+    {
+        l = runSection (coefficients, left, l) + 1e-20;
+        r = runSection (coefficients, right, r) + 1e-20;
+    }
+    void processMonoSample (double& x) override { x = runSection (coefficients, left, x) + 1e-20; }
     void restartTransition() override {}
     void setAnalogCoefficients (const double* denominator, const double* numerator) override;
 

@@ -101,19 +101,3 @@ void TransformerSS::update()
     prevFluxCoeff = -0.13 / invRate;
     newFluxCoeff = 0.13 / invRate;
 }
-
-double TransformerSS::saturate (double v) const
-{
-    const int last = tableSize - 1;
-    double t = (v * 0.5 / tableScale + 0.5) * (double) last;
-    // Written so that a NaN lands on entry 0 instead of an undefined index.
-    t = t > 0.0 ? t : 0.0;
-    t = t < (double) last ? t : (double) last;
-
-    // t is not negative, so truncation is floor; a whole t reads its entry alone (also the last).
-    const int lo = (int) t;
-    const double f = t - (double) lo;
-    if (f == 0.0)
-        return currentTable[lo];
-    return f * currentTable[lo + 1] + (1.0 - f) * currentTable[lo];
-}

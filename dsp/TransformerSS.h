@@ -48,7 +48,21 @@ private:
         x = (outputGain * makeupGain) * y;
     }
 
-    double saturate (double v) const;
+    double saturate (double v) const
+    {
+        const int last = tableSize - 1;
+        double t = (v * 0.5 / tableScale + 0.5) * (double) last;
+        // Written so that a NaN lands on entry 0 instead of an undefined index.
+        t = t > 0.0 ? t : 0.0;
+        t = t < (double) last ? t : (double) last;
+
+        // t is not negative, so truncation is floor; a whole t reads its entry alone (also the last).
+        const int lo = (int) t;
+        const double f = t - (double) lo;
+        if (f == 0.0)
+            return currentTable[lo];
+        return f * currentTable[lo + 1] + (1.0 - f) * currentTable[lo];
+    }
 
     double inputGain = 1.0;
     double makeupGain = 2.31739506256;

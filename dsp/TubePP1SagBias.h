@@ -3,6 +3,9 @@
 #include "OnePoleLowpass.h"
 #include "Tube1TableReader.h"
 
+#include <algorithm>
+#include <cmath>
+
 // A push-pull pair on one transfer curve: the two halves see the sample and its negation,
 // each shifted by the grid bias and by a sag voltage that follows the signal's envelope;
 // the output is the difference of the halves. The envelope is a rectified peak with a decay,
@@ -17,8 +20,24 @@ public:
     void clear() override;
     void init() override;
     void update() override;
-    void processStereoSample (double& left, double& right) override;
-    void processMonoSample (double& x) override;
+    // The per-sample work is defined here so that a chain keeps its samples in registers.
+    void processStereoSample (double& left, double& right) override
+    {
+        followEnvelope (left, peakLeft, envelopeLeft);
+        followEnvelope (right, peakRight, envelopeRight);
+        double sagLeft = envelopeLeft;
+        double sagRight = envelopeRight;
+        sagFilter.processStereoSample (sagLeft, sagRight);
+        left = pushPull (left, sagLeft);
+        right = pushPull (right, sagRight);
+    }
+    void processMonoSample (double& x) override
+    {
+        followEnvelope (x, peakLeft, envelopeLeft);
+        double sag = envelopeLeft;
+        sagFilter.processMonoSample (sag);
+        x = pushPull (x, sag);
+    }
 
     void setSagGain (float gain) { sagGain = gain; }
     void setBiasKnob (float knob) { biasKnob = knob; }
@@ -32,9 +51,23 @@ public:
 
 protected:
     static float smoothingCoefficient (float rate, float milliseconds);
-    void followEnvelope (double x, double& peak, double& envelope) const;
+    void followEnvelope (double x, double& peak, double& envelope) const
+    {
+        const float rectified = (float) std::abs ((double) sagGain * x);
+        const float target = std::min (sagCeiling, rectified);
+        peak = std::max ((double) target, peak - (double) releaseCoeff * peak);
+        envelope = envelope + (peak - envelope) * (double) attackCoeff;
+    }
     double gridBias() const { return (double) (biasRange * biasKnob + biasOffset); }
-    double pushPull (double x, double sag) const;
+    double pushPull (double x, double sag) const
+    {
+        const double bias = gridBias();
+        double a = x + sag + (double) biasVoltage + bias;
+        double b = sag - x + (double) biasVoltage + bias;
+        lookup (a);
+        lookup (b);
+        return a - b;
+    }
 
     float sagGain = 0.0f;
     float biasKnob = 0.5f;
