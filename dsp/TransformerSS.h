@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DspBase.h"
+#include "TablePosition.h"
 
 #include <array>
 #include <memory>
@@ -57,8 +58,7 @@ private:
         t = t < (double) last ? t : (double) last;
 
         // t is not negative, so truncation is floor; a whole t reads its entry alone (also the last).
-        const int lo = (int) t;
-        const double f = t - (double) lo;
+        const auto [lo, f] = TablePosition::of (t);
         if (f == 0.0)
             return currentTable[lo];
         return f * currentTable[lo + 1] + (1.0 - f) * currentTable[lo];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DspBase.h"
+#include "TablePosition.h"
 
 #include <cmath>
 
@@ -37,8 +38,7 @@ public:
         else if (a >= 0.0)
         {
             // Truncation is floor here: a is not negative.
-            const int i = (int) a;
-            const double fraction = a - (double) i;
+            const auto [i, fraction] = TablePosition::of (a);
             x = (double) table[i] * (1.0 - fraction) + (double) table[i + 1] * fraction;
         }
         else
