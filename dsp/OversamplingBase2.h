@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OversamplingFilterSet.h"
+#include "StereoSample.h"
 
 // Oversampling state of the amplifier chain: the requested factor index (0..3 for 1x..8x),
 // capped by the host rate, the oversampled rate, and the interpolation and decimation
@@ -41,6 +42,15 @@ public:
     {
         if (filtersActive)
             filters.decimate (left, right);
+    }
+    // The same for a chain that keeps both channels in one register.
+    StereoSample interpolate (StereoSample x)
+    {
+        return filtersActive ? StereoSample (filters.interpolation.step (x.v, filters.b, filters.a)) : x;
+    }
+    StereoSample decimate (StereoSample x)
+    {
+        return filtersActive ? StereoSample (filters.decimation.step (x.v, filters.b, filters.a)) : x;
     }
 
 protected:

@@ -133,27 +133,24 @@ void QuorleAllStages::stepMono (double& x, double& feedback)
     decimateMono (x);
 }
 
-void QuorleAllStages::stepStereo (double& left, double& right, Feedback& feedback)
+// Both channels run in one register (see StereoSample).
+StereoSample QuorleAllStages::stepStereo (StereoSample x, StereoSample& feedback)
 {
-    interpolateStereo (left, right);
-    inputHighpass.processHighpass (left, right);
-    left = left - feedback.left;
-    right = right - feedback.right;
-    preampTube.processStereoSample (left, right);
-    preampLowpass.processStereoSample (left, right);
-    interstageHighpass.processHighpass (left, right);
+    x = interpolate (x);
+    x = inputHighpass.processHighpass (x);
+    x = x - feedback;
+    x = preampTube.map (x);
+    x = preampLowpass.processLowpass (x);
+    x = interstageHighpass.processHighpass (x);
 
-    powerPair.processStereoSample (left, right);
-    pairLowpass.processStereoSample (left, right);
-    left = left + left;
-    right = right + right;
+    x = powerPair.process (x);
+    x = pairLowpass.processLowpass (x);
+    x = x + x;
 
-    transformer.processStereo (left, right);
-    feedback.left = left;
-    feedback.right = right;
-    feedbackFilter.processStereoSample (feedback.left, feedback.right);
-    outputHighpass.processHighpass (left, right);
-    decimateStereo (left, right);
+    x = transformer.process (x);
+    feedback = feedbackFilter.process (x);
+    x = outputHighpass.processHighpass (x);
+    return decimate (x);
 }
 
 // One host-rate sample: scaled by 2^k, one chain step, then 2^k - 1 steps on zeros whose
@@ -171,21 +168,15 @@ void QuorleAllStages::stepOversampledMono (double& x, double& feedback)
     }
 }
 
-void QuorleAllStages::stepOversampledStereo (double& left, double& right, Feedback& feedback)
+StereoSample QuorleAllStages::stepOversampledStereo (StereoSample x, StereoSample& feedback)
 {
     const int k = activeFactorIndex;
     if (k > 0)
-    {
-        const double gain = (double) (1 << k);
-        left = left * gain;
-        right = right * gain;
-    }
-    stepStereo (left, right, feedback);
+        x = x * (double) (1 << k);
+    x = stepStereo (x, feedback);
     for (int s = 0; s < (1 << k) - 1; ++s)
-    {
-        double zeroLeft = 0.0, zeroRight = 0.0;
-        stepStereo (zeroLeft, zeroRight, feedback);
-    }
+        stepStereo (0.0, feedback);
+    return x;
 }
 
 // The entry points are flattened: every per-sample call is inlined, so samples and feedback
@@ -194,7 +185,9 @@ __attribute__ ((flatten)) void QuorleAllStages::stepOversampledStereo (double& l
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
-    stepOversampledStereo (left, right, feedbackBetweenBlocks);
+    StereoSample feedback (feedbackBetweenBlocks.left, feedbackBetweenBlocks.right);
+    stepOversampledStereo (StereoSample (left, right), feedback).store (left, right);
+    feedback.store (feedbackBetweenBlocks.left, feedbackBetweenBlocks.right);
 }
 
 __attribute__ ((flatten)) void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
@@ -215,14 +208,12 @@ __attribute__ ((flatten)) void QuorleAllStages::processStereoBlock (float* left,
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
-    Feedback feedback = feedbackBetweenBlocks;
+    StereoSample feedback (feedbackBetweenBlocks.left, feedbackBetweenBlocks.right);
     for (int i = 0; i < numSamples; ++i)
     {
-        double l = (double) left[i];
-        double r = (double) right[i];
-        stepOversampledStereo (l, r, feedback);
-        left[i] = (float) l;
-        right[i] = (float) r;
+        const StereoSample y = stepOversampledStereo (StereoSample ((double) left[i], (double) right[i]), feedback);
+        left[i] = (float) y.left();
+        right[i] = (float) y.right();
     }
-    feedbackBetweenBlocks = feedback;
+    feedback.store (feedbackBetweenBlocks.left, feedbackBetweenBlocks.right);
 }

@@ -55,9 +55,9 @@ private:
     };
 
     void stepOversampledMono (double& x, double& feedback);
-    void stepOversampledStereo (double& left, double& right, Feedback& feedback);
+    StereoSample stepOversampledStereo (StereoSample x, StereoSample& feedback);
     void stepMono (double& x, double& feedback);
-    void stepStereo (double& left, double& right, Feedback& feedback);
+    StereoSample stepStereo (StereoSample x, StereoSample& feedback);
 
     OnePole inputHighpass;
     Tube1TableReader preampTube;

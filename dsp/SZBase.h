@@ -41,10 +41,12 @@ protected:
 
     // One direct-form-I step. Returns the output with the -1e-20 still applied; the stored
     // output has it added back, which keeps decaying states out of the denormal range.
-    static double runSection (const Coefficients& c, State& s, double x)
+    // Sample is double, or StereoSample with a state of StereoSamples.
+    template <typename Sample, typename SectionState>
+    static Sample runSection (const Coefficients& c, SectionState& s, Sample x)
     {
-        const double y = s.x1 * c.b1 + s.x2 * c.b2 + c.b0 * x - c.a2 * s.y2 - c.a1 * s.y1;
-        const double shifted = y - 1e-20;
+        const Sample y = s.x1 * c.b1 + s.x2 * c.b2 + c.b0 * x - c.a2 * s.y2 - c.a1 * s.y1;
+        const Sample shifted = y - 1e-20;
         s.x2 = s.x1;
         s.x1 = x;
         s.y2 = s.y1;

@@ -26,10 +26,13 @@ public:
     void setOutputGain (double gain) { outputGain = gain; }
 
     void processMono (double& x) { step (x, fluxLeft); }
-    void processStereo (double& left, double& right)
+    void processStereo (double& left, double& right) { process (StereoSample (left, right)).store (left, right); }
+    StereoSample process (StereoSample x)
     {
-        step (left, fluxLeft);
-        step (right, fluxRight);
+        StereoSample flux (fluxLeft, fluxRight);
+        step (x, flux);
+        flux.store (fluxLeft, fluxRight);
+        return x;
     }
 
     // Read-only views, for owners and tests.
@@ -39,12 +42,13 @@ public:
     float getEffectiveRate() const { return effectiveRate; }
 
 private:
-    void step (double& x, double& flux) const
+    template <typename Sample>
+    void step (Sample& x, Sample& flux) const
     {
         x = x * inputGain;
-        const double v = flux * fluxCoeff + x * inputCoeffA + x * inputCoeffB;
-        const double newFlux = saturate (v);
-        const double y = flux * prevFluxCoeff + newFlux * newFluxCoeff;
+        const Sample v = flux * fluxCoeff + x * inputCoeffA + x * inputCoeffB;
+        const Sample newFlux = saturate (v);
+        const Sample y = flux * prevFluxCoeff + newFlux * newFluxCoeff;
         flux = newFlux;
         x = (outputGain * makeupGain) * y;
     }
@@ -57,8 +61,29 @@ private:
         t = t > 0.0 ? t : 0.0;
         t = t < (double) last ? t : (double) last;
 
-        // t is not negative, so truncation is floor; a whole t reads its entry alone (also the last).
+        // t is not negative, so truncation is floor.
         const auto [lo, f] = TablePosition::of (t);
+        return interpolate (lo, f);
+    }
+
+    // Both lanes as above; the clamps are the same selections, NaN included.
+    StereoSample saturate (StereoSample v) const
+    {
+        const double last = (double) (tableSize - 1);
+        StereoSample t = (v * 0.5 / tableScale + 0.5) * last;
+        t = max (0.0, t);
+        t = min (last, t);
+
+        const auto p = StereoTablePosition::of (t);
+        if (inNoLane (p.fraction == 0.0))
+            return p.fraction * StereoSample (currentTable[p.left + 1], currentTable[p.right + 1])
+                   + (1.0 - p.fraction) * StereoSample (currentTable[p.left], currentTable[p.right]);
+        return { interpolate (p.left, p.fraction.left()), interpolate (p.right, p.fraction.right()) };
+    }
+
+    // A whole position reads its entry alone (also the last).
+    double interpolate (int lo, double f) const
+    {
         if (f == 0.0)
             return currentTable[lo];
         return f * currentTable[lo + 1] + (1.0 - f) * currentTable[lo];

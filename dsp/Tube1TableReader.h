@@ -15,11 +15,7 @@ public:
     ~Tube1TableReader() override = default;
 
     void update() override {}
-    void processStereoSample (double& left, double& right) override
-    {
-        lookup (left);
-        lookup (right);
-    }
+    void processStereoSample (double& left, double& right) override { map (StereoSample (left, right)).store (left, right); }
     void processMonoSample (double& x) override { lookup (x); }
 
     void setTableRange (float min, float max, int count);
@@ -45,6 +41,29 @@ public:
         {
             x = (double) table[0];
         }
+    }
+
+    double map (double x) const
+    {
+        lookup (x);
+        return x;
+    }
+
+    // Both channels at once: when both lie inside the table, as they usually do, in one
+    // register; otherwise each as above.
+    StereoSample map (StereoSample x) const
+    {
+        const StereoSample a = (StereoSample ((double) inputOffset) + x) * (double) indexScale;
+        if (inBothLanes (_mm_and_pd (a >= 0.0, a < (double) lastIndex)))
+        {
+            const auto p = StereoTablePosition::of (a);
+            return StereoSample (table[p.left], table[p.right]) * (1.0 - p.fraction)
+                   + StereoSample (table[p.left + 1], table[p.right + 1]) * p.fraction;
+        }
+        double left = x.left(), right = x.right();
+        lookup (left);
+        lookup (right);
+        return { left, right };
     }
 
 protected:

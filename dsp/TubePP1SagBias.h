@@ -21,15 +21,15 @@ public:
     void init() override;
     void update() override;
     // The per-sample work is defined here so that a chain keeps its samples in registers.
-    void processStereoSample (double& left, double& right) override
+    void processStereoSample (double& left, double& right) override { process (StereoSample (left, right)).store (left, right); }
+    StereoSample process (StereoSample x)
     {
-        followEnvelope (left, peakLeft, envelopeLeft);
-        followEnvelope (right, peakRight, envelopeRight);
-        double sagLeft = envelopeLeft;
-        double sagRight = envelopeRight;
-        sagFilter.processStereoSample (sagLeft, sagRight);
-        left = pushPull (left, sagLeft);
-        right = pushPull (right, sagRight);
+        StereoSample peak (peakLeft, peakRight);
+        StereoSample envelope (envelopeLeft, envelopeRight);
+        followEnvelope (x, peak, envelope);
+        peak.store (peakLeft, peakRight);
+        envelope.store (envelopeLeft, envelopeRight);
+        return pushPull (x, sagFilter.process (envelope));
     }
     void processMonoSample (double& x) override
     {
@@ -58,15 +58,21 @@ protected:
         peak = std::max ((double) target, peak - (double) releaseCoeff * peak);
         envelope = envelope + (peak - envelope) * (double) attackCoeff;
     }
+    // The same in both lanes.
+    void followEnvelope (StereoSample x, StereoSample& peak, StereoSample& envelope) const
+    {
+        const StereoSample target = floatMin (sagCeiling, abs ((double) sagGain * x));
+        peak = max (target, peak - (double) releaseCoeff * peak);
+        envelope = envelope + (peak - envelope) * (double) attackCoeff;
+    }
     double gridBias() const { return (double) (biasRange * biasKnob + biasOffset); }
-    double pushPull (double x, double sag) const
+    template <typename Sample>
+    Sample pushPull (Sample x, Sample sag) const
     {
         const double bias = gridBias();
-        double a = x + sag + (double) biasVoltage + bias;
-        double b = sag - x + (double) biasVoltage + bias;
-        lookup (a);
-        lookup (b);
-        return a - b;
+        const Sample a = x + sag + (double) biasVoltage + bias;
+        const Sample b = sag - x + (double) biasVoltage + bias;
+        return map (a) - map (b);
     }
 
     float sagGain = 0.0f;
