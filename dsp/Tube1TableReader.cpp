@@ -10,4 +10,20 @@ void Tube1TableReader::setTableRange (float min, float max, int count)
     inputSpan = max - min;
     inputOffset = 0.0f - min;
     indexScale = (float) lastIndex / inputSpan;
+    copyTable();
+}
+
+void Tube1TableReader::setTable (const float* newTable)
+{
+    source = newTable;
+    copyTable();
+}
+
+void Tube1TableReader::copyTable()
+{
+    if (source != nullptr && numPoints > 0)
+        points.assign (source, source + numPoints);
+    else
+        points.clear();
+    table = points.empty() ? nullptr : points.data();
 }

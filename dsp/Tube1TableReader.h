@@ -4,10 +4,12 @@
 #include "TablePosition.h"
 
 #include <cmath>
+#include <vector>
 
 // A tube stage as a transfer curve: each sample is mapped through a table of evenly spaced
 // points over [minInput, maxInput], linearly interpolated and clamped to the end points.
-// The table is borrowed; its owner keeps it alive.
+// The reader works on a copy of the table in double, made when the table or its range is set
+// (the values are the same; reading them needs no conversion).
 class Tube1TableReader : public ModuleBase
 {
 public:
@@ -19,7 +21,7 @@ public:
     void processMonoSample (double& x) override { lookup (x); }
 
     void setTableRange (float min, float max, int count);
-    void setTable (float* newTable) { table = newTable; }
+    void setTable (const float* newTable);
     void setFactorIndex (int k) { factorIndex = k; }
 
     void lookup (double& x) const
@@ -29,17 +31,17 @@ public:
         // indexes, without converting out-of-range values to int.
         if (a >= (double) lastIndex)
         {
-            x = (double) table[lastIndex];
+            x = table[lastIndex];
         }
         else if (a >= 0.0)
         {
             // Truncation is floor here: a is not negative.
             const auto [i, fraction] = TablePosition::of (a);
-            x = (double) table[i] * (1.0 - fraction) + (double) table[i + 1] * fraction;
+            x = table[i] * (1.0 - fraction) + table[i + 1] * fraction;
         }
         else
         {
-            x = (double) table[0];
+            x = table[0];
         }
     }
 
@@ -76,5 +78,11 @@ protected:
     float inputOffset = 0.0f;
     float indexScale = 0.0f;
     int factorIndex = 0;
-    float* table = nullptr;
+    const double* table = nullptr;
+
+private:
+    void copyTable();
+
+    const float* source = nullptr;
+    std::vector<double> points;
 };
