@@ -44,7 +44,8 @@ void QuorleAllStages::setSampleRate (float rate)
 
 void QuorleAllStages::clear()
 {
-    feedbackBetweenBlocks = {};
+    feedbackLeft = 0.0;
+    feedbackRight = 0.0;
     inputHighpass.clear();
     preampTube.clear();
     preampLowpass.clear();
@@ -185,35 +186,35 @@ __attribute__ ((flatten)) void QuorleAllStages::stepOversampledStereo (double& l
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
-    StereoSample feedback (feedbackBetweenBlocks.left, feedbackBetweenBlocks.right);
+    StereoSample feedback (feedbackLeft, feedbackRight);
     stepOversampledStereo (StereoSample (left, right), feedback).store (left, right);
-    feedback.store (feedbackBetweenBlocks.left, feedbackBetweenBlocks.right);
+    feedback.store (feedbackLeft, feedbackRight);
 }
 
 __attribute__ ((flatten)) void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
-    double feedback = feedbackBetweenBlocks.left;
+    double feedback = feedbackLeft;
     for (int i = 0; i < numSamples; ++i)
     {
         double x = (double) samples[i];
         stepOversampledMono (x, feedback);
         samples[i] = (float) x;
     }
-    feedbackBetweenBlocks.left = feedback;
+    feedbackLeft = feedback;
 }
 
 __attribute__ ((flatten)) void QuorleAllStages::processStereoBlock (float* left, float* right, int numSamples)
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
-    StereoSample feedback (feedbackBetweenBlocks.left, feedbackBetweenBlocks.right);
+    StereoSample feedback (feedbackLeft, feedbackRight);
     for (int i = 0; i < numSamples; ++i)
     {
         const StereoSample y = stepOversampledStereo (StereoSample ((double) left[i], (double) right[i]), feedback);
         left[i] = (float) y.left();
         right[i] = (float) y.right();
     }
-    feedback.store (feedbackBetweenBlocks.left, feedbackBetweenBlocks.right);
+    feedback.store (feedbackLeft, feedbackRight);
 }

@@ -47,13 +47,6 @@ public:
     const TransformerSS& getTransformer() const { return transformer; }
 
 private:
-    // The output of the feedback network per channel, subtracted at the next step's input.
-    struct Feedback
-    {
-        double left = 0.0;
-        double right = 0.0;
-    };
-
     void stepOversampledMono (double& x, double& feedback);
     StereoSample stepOversampledStereo (StereoSample x, StereoSample& feedback);
     void stepMono (double& x, double& feedback);
@@ -70,5 +63,6 @@ private:
     TransformerSS transformer;
     QuorleFeedbackStage feedbackFilter;
     OnePole outputHighpass;
-    Feedback feedbackBetweenBlocks;
+    double feedbackLeft = 0.0;
+    double feedbackRight = 0.0;
 };
