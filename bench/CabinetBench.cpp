@@ -129,43 +129,22 @@ static void BM_CabinetStereo (benchmark::State& state)
 }
 BENCHMARK (BM_CabinetStereo)->ArgsProduct ({ { 44100, 48000, 96000, 192000 }, { 64, 256 } })->ArgNames ({ "rate", "block" });
 
-// The late engine's output for one partition is due a whole partition after its input, so its
-// work can land anywhere in between: the block time per position of that cycle at 32-sample
-// blocks, as the median over many cycles (a maximum would measure preemption on a shared
-// machine), and the worst position against the mean.
+// When a block of the late engine completes, its output is due at once (each engine's response
+// starts where its own block delay ends), so that block carries the engine's transforms: the
+// block time at each position of that cycle at 32-sample blocks, against the mean.
 static void BM_CabinetBlockPositions (benchmark::State& state)
 {
     juce::MessageManager::getInstance();
     const double rate = (double) state.range (0);
     constexpr int blockSize = 32;
-    const int positions = (rate < 68000.0 ? 512 : 1024) / blockSize;
     PreparedCabinet ours (rate, blockSize);
     const auto input = noise (2, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    std::vector<std::vector<double>> times ((size_t) positions);
-    for (auto _ : state)
-        for (auto& atPosition : times)
-        {
-            buffer.makeCopyOf (input, true);
-            atPosition.push_back (timeNanoseconds ([&] {
-                ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
-            }));
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        }
-
-    double sum = 0.0, worst = 0.0;
-    for (auto& atPosition : times)
-    {
-        auto middle = atPosition.begin() + (std::ptrdiff_t) (atPosition.size() / 2);
-        std::nth_element (atPosition.begin(), middle, atPosition.end());
-        sum += *middle;
-        worst = std::max (worst, *middle);
-    }
-    const double mean = sum / positions;
-    state.counters["positions"] = positions;
-    state.counters["mean_block_ns"] = mean;
-    state.counters["worst_position_ns"] = worst;
-    state.counters["worst_to_mean"] = worst / mean;
+    timeCyclePositions (state, (rate < 68000.0 ? 512 : 1024) / blockSize, [&] {
+        buffer.makeCopyOf (input, true);
+        ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
 }
 BENCHMARK (BM_CabinetBlockPositions)->Arg (48000)->Arg (96000)->ArgName ("rate");

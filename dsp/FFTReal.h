@@ -3,7 +3,10 @@
 #include <cassert>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include <xmmintrin.h>
 
 namespace ffft
 {
@@ -268,7 +271,11 @@ private:
             if (oscillator != nullptr)
                 oscillator->restart();
 
-            for (int k = 1; k < quarter; ++k)
+            int k = 1;
+            if (oscillator == nullptr)
+                k = forwardButterfliesFromTable (pass, even, odd, d);
+
+            for (; k < quarter; ++k)
             {
                 T c, s;
                 twiddle (pass, k, oscillator, c, s);
@@ -308,7 +315,11 @@ private:
             if (oscillator != nullptr)
                 oscillator->restart();
 
-            for (int k = 1; k < quarter; ++k)
+            int k = 1;
+            if (oscillator == nullptr)
+                k = inverseButterfliesFromTable (pass, y, even, odd);
+
+            for (; k < quarter; ++k)
             {
                 T c, s;
                 twiddle (pass, k, oscillator, c, s);
@@ -359,6 +370,73 @@ private:
             signal[bitReverseTable[i + 2]] = difference + oddNyquist;
             signal[bitReverseTable[i + 3]] = difference - oddNyquist;
         }
+    }
+
+    // The butterflies k = 1, 2, ... of a table pass, four at a time in one SSE register, as far as
+    // whole groups of four go; returns the first k left for the scalar loop. Each lane does the
+    // scalar loop's operations in the same order, so the result is the same to the bit. The
+    // mirrored indices (half - k, quarter - k, ...) run downwards, hence the reversed loads and
+    // stores.
+    static __m128 reversed (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 1, 2, 3)); }
+
+    int forwardButterfliesFromTable ([[maybe_unused]] int pass, [[maybe_unused]] const T* even,
+                                     [[maybe_unused]] const T* odd, [[maybe_unused]] T* d) const
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const int blockSize = 1 << pass;
+            const int half = blockSize >> 1;
+            const int quarter = half >> 1;
+            const T* level = &cosineTable[quarter - 4];
+            int k = 1;
+            for (; k + 4 <= quarter; k += 4)
+            {
+                const __m128 c = _mm_loadu_ps (level + k);
+                const __m128 s = reversed (_mm_loadu_ps (level + quarter - k - 3));
+                const __m128 oddRe = _mm_loadu_ps (odd + k);
+                const __m128 oddIm = _mm_loadu_ps (odd + quarter + k);
+                const __m128 rotatedRe = _mm_sub_ps (_mm_mul_ps (oddRe, c), _mm_mul_ps (oddIm, s));
+                const __m128 rotatedIm = _mm_add_ps (_mm_mul_ps (oddRe, s), _mm_mul_ps (oddIm, c));
+                const __m128 evenRe = _mm_loadu_ps (even + k);
+                const __m128 evenIm = _mm_loadu_ps (even + quarter + k);
+                _mm_storeu_ps (d + k, _mm_add_ps (evenRe, rotatedRe));
+                _mm_storeu_ps (d + half - k - 3, reversed (_mm_sub_ps (evenRe, rotatedRe)));
+                _mm_storeu_ps (d + half + k, _mm_add_ps (evenIm, rotatedIm));
+                _mm_storeu_ps (d + blockSize - k - 3, reversed (_mm_sub_ps (rotatedIm, evenIm)));
+            }
+            return k;
+        }
+        return 1;
+    }
+
+    int inverseButterfliesFromTable ([[maybe_unused]] int pass, [[maybe_unused]] const T* y,
+                                     [[maybe_unused]] T* even, [[maybe_unused]] T* odd) const
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const int blockSize = 1 << pass;
+            const int half = blockSize >> 1;
+            const int quarter = half >> 1;
+            const T* level = &cosineTable[quarter - 4];
+            int k = 1;
+            for (; k + 4 <= quarter; k += 4)
+            {
+                const __m128 c = _mm_loadu_ps (level + k);
+                const __m128 s = reversed (_mm_loadu_ps (level + quarter - k - 3));
+                const __m128 re = _mm_loadu_ps (y + k);
+                const __m128 im = _mm_loadu_ps (y + half + k);
+                const __m128 mirrorRe = reversed (_mm_loadu_ps (y + half - k - 3));
+                const __m128 mirrorIm = reversed (_mm_loadu_ps (y + blockSize - k - 3));
+                _mm_storeu_ps (even + k, _mm_add_ps (re, mirrorRe));
+                _mm_storeu_ps (even + quarter + k, _mm_sub_ps (im, mirrorIm));
+                const __m128 rotatedRe = _mm_sub_ps (re, mirrorRe);
+                const __m128 rotatedIm = _mm_add_ps (im, mirrorIm);
+                _mm_storeu_ps (odd + k, _mm_add_ps (_mm_mul_ps (rotatedRe, c), _mm_mul_ps (rotatedIm, s)));
+                _mm_storeu_ps (odd + quarter + k, _mm_sub_ps (_mm_mul_ps (rotatedIm, c), _mm_mul_ps (rotatedRe, s)));
+            }
+            return k;
+        }
+        return 1;
     }
 
     // cos and sin of k pi / 2^(pass-1): from the table up to pass 13, then from the
