@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <type_traits>
@@ -67,14 +68,24 @@ public:
                 break;
         }
 
-        // bitCount - 1 writes in all; the last one must land in the output.
+        // The writes alternate between the work buffer and the output; the last one must land
+        // in the output: bitCount - 1 writes, or bitCount - 2 when the first three passes run as one.
+        const bool firstThreeAsOne = canRunFirstThreePassesAsOne();
+        const int writes = firstThreeAsOne ? bitCount - 2 : bitCount - 1;
         T* work = workBuffer.data.get();
-        T* dest = (bitCount & 1) != 0 ? work : spectrum;
+        T* dest = (writes & 1) != 0 ? spectrum : work;
         T* other = dest == work ? spectrum : work;
 
-        forwardFirstTwoPasses (dest, signal);
-        std::swap (dest, other);
-        forwardThirdPass (dest, other);
+        if (firstThreeAsOne)
+        {
+            forwardFirstThreePasses (dest, signal);
+        }
+        else
+        {
+            forwardFirstTwoPasses (dest, signal);
+            std::swap (dest, other);
+            forwardThirdPass (dest, other);
+        }
         for (int pass = 4; pass <= bitCount; ++pass)
         {
             std::swap (dest, other);
@@ -108,10 +119,12 @@ public:
                 break;
         }
 
-        // The third pass must write the work buffer, since the last pass scatters
-        // from it into the signal; earlier passes alternate backwards from there.
+        // The last pass scatters into the signal, so the pass before it must write the work
+        // buffer; earlier passes alternate backwards from there.
+        const bool lastThreeAsOne = canRunFirstThreePassesAsOne();
+        const int writesBeforeScatter = lastThreeAsOne ? bitCount - 3 : bitCount - 2;
         T* work = workBuffer.data.get();
-        T* dest = (bitCount & 1) != 0 ? work : signal;
+        T* dest = (writesBeforeScatter & 1) != 0 ? work : signal;
         T* other = dest == work ? signal : work;
         const T* source = spectrum;
 
@@ -120,6 +133,13 @@ public:
             inversePass (pass, dest, source);
             source = dest;
             std::swap (dest, other);
+        }
+
+        if (lastThreeAsOne)
+        {
+            assert (source == work);
+            inverseLastThreePasses (signal, source);
+            return;
         }
         assert (dest == work);
         inverseThirdPass (dest, source);
@@ -207,6 +227,95 @@ private:
             const double angle = (3.14159265358979323846 / 2.0) / (double) (1 << (12 + m));
             oscillators[m].stepCosine = (T) std::cos (angle);
             oscillators[m].stepSine = (T) std::sin (angle);
+        }
+    }
+
+    bool canRunFirstThreePassesAsOne() const { return std::is_same_v<T, float> && length >= 32; }
+
+    // Passes 1 to 3 for four groups of 8 at a time, one group per SSE lane, each lane doing the
+    // scalar passes' operations in the same order. The group starting at i (a multiple of 8)
+    // takes its inputs from br(i) + {0, N/2, N/4, 3N/4} and, for its second half, N/8 further
+    // on; for the groups whose br(i) are r .. r + 3 these are four plain vector loads each.
+    // A 4 x 4 transpose turns the lanes back into each group's own run of values.
+    void forwardFirstThreePasses ([[maybe_unused]] T* dest, [[maybe_unused]] const T* signal) const
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const int n2 = length / 2, n4 = length / 4, n8 = length / 8;
+            const __m128 halfRoot = _mm_set1_ps ((float) 0.70710678118654752440);
+            const auto fourPoint = [&] (const float* x, __m128& y0, __m128& y1, __m128& y2, __m128& y3) {
+                const __m128 a = _mm_loadu_ps (x), b = _mm_loadu_ps (x + n2);
+                const __m128 c = _mm_loadu_ps (x + n4), d = _mm_loadu_ps (x + n2 + n4);
+                const __m128 ab = _mm_add_ps (a, b), cd = _mm_add_ps (c, d);
+                y0 = _mm_add_ps (ab, cd);
+                y1 = _mm_sub_ps (a, b);
+                y2 = _mm_sub_ps (ab, cd);
+                y3 = _mm_sub_ps (c, d);
+            };
+
+            for (int r = 0; r < n8; r += 4)
+            {
+                __m128 s0, s1, s2, s3, s4, s5, s6, s7;
+                fourPoint (signal + r, s0, s1, s2, s3);
+                fourPoint (signal + r + n8, s4, s5, s6, s7);
+
+                const __m128 rotatedRe = _mm_mul_ps (_mm_sub_ps (s5, s7), halfRoot);
+                const __m128 rotatedIm = _mm_mul_ps (_mm_add_ps (s5, s7), halfRoot);
+                __m128 d0 = _mm_add_ps (s0, s4), d4 = _mm_sub_ps (s0, s4);
+                __m128 d2 = s2, d6 = s6;
+                __m128 d1 = _mm_add_ps (s1, rotatedRe), d3 = _mm_sub_ps (s1, rotatedRe);
+                __m128 d5 = _mm_add_ps (s3, rotatedIm), d7 = _mm_sub_ps (rotatedIm, s3);
+                _MM_TRANSPOSE4_PS (d0, d1, d2, d3);
+                _MM_TRANSPOSE4_PS (d4, d5, d6, d7);
+
+                const __m128 rows[4][2] = { { d0, d4 }, { d1, d5 }, { d2, d6 }, { d3, d7 } };
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    float* group = dest + bitReverseTable[r + lane];
+                    _mm_storeu_ps (group, rows[lane][0]);
+                    _mm_storeu_ps (group + 4, rows[lane][1]);
+                }
+            }
+        }
+    }
+
+    // Undoes forwardFirstThreePasses, unscaled, in the same lane layout: the inverse third pass
+    // and the last two passes for four groups of 8 at a time, scattering with vector stores.
+    void inverseLastThreePasses ([[maybe_unused]] T* signal, [[maybe_unused]] const T* src) const
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const int n2 = length / 2, n4 = length / 4, n8 = length / 8;
+            const __m128 halfRoot = _mm_set1_ps ((float) 0.70710678118654752440);
+            const __m128 two = _mm_set1_ps (2.0f);
+            const auto fourPoint = [&] (float* x, __m128 y0, __m128 y1, __m128 y2, __m128 y3) {
+                const __m128 sum = _mm_add_ps (y0, y2), difference = _mm_sub_ps (y0, y2);
+                const __m128 evenNyquist = _mm_mul_ps (y1, two), oddNyquist = _mm_mul_ps (y3, two);
+                _mm_storeu_ps (x, _mm_add_ps (sum, evenNyquist));
+                _mm_storeu_ps (x + n2, _mm_sub_ps (sum, evenNyquist));
+                _mm_storeu_ps (x + n4, _mm_add_ps (difference, oddNyquist));
+                _mm_storeu_ps (x + n2 + n4, _mm_sub_ps (difference, oddNyquist));
+            };
+
+            for (int r = 0; r < n8; r += 4)
+            {
+                const float* groups[4];
+                for (int lane = 0; lane < 4; ++lane)
+                    groups[lane] = src + bitReverseTable[r + lane];
+                __m128 y0 = _mm_loadu_ps (groups[0]), y1 = _mm_loadu_ps (groups[1]);
+                __m128 y2 = _mm_loadu_ps (groups[2]), y3 = _mm_loadu_ps (groups[3]);
+                __m128 y4 = _mm_loadu_ps (groups[0] + 4), y5 = _mm_loadu_ps (groups[1] + 4);
+                __m128 y6 = _mm_loadu_ps (groups[2] + 4), y7 = _mm_loadu_ps (groups[3] + 4);
+                _MM_TRANSPOSE4_PS (y0, y1, y2, y3);
+                _MM_TRANSPOSE4_PS (y4, y5, y6, y7);
+
+                const __m128 rotatedRe = _mm_sub_ps (y1, y3);
+                const __m128 rotatedIm = _mm_add_ps (y5, y7);
+                fourPoint (signal + r, _mm_add_ps (y0, y4), _mm_add_ps (y1, y3), _mm_mul_ps (y2, two),
+                           _mm_sub_ps (y5, y7));
+                fourPoint (signal + r + n8, _mm_sub_ps (y0, y4), _mm_mul_ps (_mm_add_ps (rotatedRe, rotatedIm), halfRoot),
+                           _mm_mul_ps (y6, two), _mm_mul_ps (_mm_sub_ps (rotatedIm, rotatedRe), halfRoot));
+            }
         }
     }
 
@@ -388,9 +497,13 @@ private:
             const int half = blockSize >> 1;
             const int quarter = half >> 1;
             const T* level = &cosineTable[quarter - 4];
-            int k = 1;
-            for (; k + 4 <= quarter; k += 4)
+            if (quarter < 8)
+                return 1;
+            // The last group of four starts at quarter - 4 and so repeats a few butterflies of
+            // the one before: each writes the same values again.
+            for (int start = 1; start < quarter; start += 4)
             {
+                const int k = std::min (start, quarter - 4);
                 const __m128 c = _mm_loadu_ps (level + k);
                 const __m128 s = reversed (_mm_loadu_ps (level + quarter - k - 3));
                 const __m128 oddRe = _mm_loadu_ps (odd + k);
@@ -404,7 +517,7 @@ private:
                 _mm_storeu_ps (d + half + k, _mm_add_ps (evenIm, rotatedIm));
                 _mm_storeu_ps (d + blockSize - k - 3, reversed (_mm_sub_ps (rotatedIm, evenIm)));
             }
-            return k;
+            return quarter;
         }
         return 1;
     }
@@ -418,9 +531,13 @@ private:
             const int half = blockSize >> 1;
             const int quarter = half >> 1;
             const T* level = &cosineTable[quarter - 4];
-            int k = 1;
-            for (; k + 4 <= quarter; k += 4)
+            if (quarter < 8)
+                return 1;
+            // The last group of four starts at quarter - 4 and so repeats a few butterflies of
+            // the one before: each writes the same values again.
+            for (int start = 1; start < quarter; start += 4)
             {
+                const int k = std::min (start, quarter - 4);
                 const __m128 c = _mm_loadu_ps (level + k);
                 const __m128 s = reversed (_mm_loadu_ps (level + quarter - k - 3));
                 const __m128 re = _mm_loadu_ps (y + k);
@@ -434,7 +551,7 @@ private:
                 _mm_storeu_ps (odd + k, _mm_add_ps (_mm_mul_ps (rotatedRe, c), _mm_mul_ps (rotatedIm, s)));
                 _mm_storeu_ps (odd + quarter + k, _mm_sub_ps (_mm_mul_ps (rotatedIm, c), _mm_mul_ps (rotatedRe, s)));
             }
-            return k;
+            return quarter;
         }
         return 1;
     }
