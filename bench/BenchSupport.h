@@ -6,21 +6,44 @@
 #include <time.h>
 #include <vector>
 
+namespace benchDetail
+{
+inline double threadCpuNanoseconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1.0e9 + (double) t.tv_nsec;
+}
+
+// Reading the thread's processor clock is a system call costing around a microsecond, part of
+// which lands inside every interval: the median of many empty intervals, taken once.
+inline double clockOverheadNanoseconds()
+{
+    static const double overhead = []
+    {
+        std::vector<double> empty (2001);
+        for (auto& e : empty)
+        {
+            const double start = threadCpuNanoseconds();
+            e = threadCpuNanoseconds() - start;
+        }
+        std::nth_element (empty.begin(), empty.begin() + 1000, empty.end());
+        return empty[1000];
+    }();
+    return overhead;
+}
+} // namespace benchDetail
+
 // Times one callable in nanoseconds of this thread's processor time, for benchmarks that compare
 // two implementations per run: on a shared machine, time spent preempted would otherwise land
-// on whichever side happened to be running.
+// on whichever side happened to be running. The clock's own cost is taken off.
 template <typename Fn>
 double timeNanoseconds (Fn&& fn)
 {
-    const auto now = []
-    {
-        timespec t {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-        return (double) t.tv_sec * 1.0e9 + (double) t.tv_nsec;
-    };
-    const double start = now();
+    const double overhead = benchDetail::clockOverheadNanoseconds();
+    const double start = benchDetail::threadCpuNanoseconds();
     fn();
-    return now() - start;
+    return benchDetail::threadCpuNanoseconds() - start - overhead;
 }
 
 // Block times per position of a repeating cycle of blocks (e.g. one partition of a partitioned

@@ -69,16 +69,18 @@ public:
         }
 
         // The writes alternate between the work buffer and the output; the last one must land
-        // in the output: bitCount - 1 writes, or bitCount - 2 when the first three passes run as one.
-        const bool firstThreeAsOne = canRunFirstThreePassesAsOne();
-        const int writes = firstThreeAsOne ? bitCount - 2 : bitCount - 1;
+        // in the output: one per pass, the first two (or four) passes counting as one.
+        const bool fused = canRunFirstFourPassesAsOne();
+        const int writes = fused ? bitCount - 3 : bitCount - 1;
         T* work = workBuffer.data.get();
         T* dest = (writes & 1) != 0 ? spectrum : work;
         T* other = dest == work ? spectrum : work;
 
-        if (firstThreeAsOne)
+        int pass = 4;
+        if (fused)
         {
-            forwardFirstThreePasses (dest, signal);
+            forwardFirstFourPasses (dest, signal);
+            pass = 5;
         }
         else
         {
@@ -86,7 +88,7 @@ public:
             std::swap (dest, other);
             forwardThirdPass (dest, other);
         }
-        for (int pass = 4; pass <= bitCount; ++pass)
+        for (; pass <= bitCount; ++pass)
         {
             std::swap (dest, other);
             forwardPass (pass, dest, other);
@@ -121,24 +123,24 @@ public:
 
         // The last pass scatters into the signal, so the pass before it must write the work
         // buffer; earlier passes alternate backwards from there.
-        const bool lastThreeAsOne = canRunFirstThreePassesAsOne();
-        const int writesBeforeScatter = lastThreeAsOne ? bitCount - 3 : bitCount - 2;
+        const bool fused = canRunFirstFourPassesAsOne();
+        const int writesBeforeScatter = fused ? bitCount - 4 : bitCount - 2;
         T* work = workBuffer.data.get();
         T* dest = (writesBeforeScatter & 1) != 0 ? work : signal;
         T* other = dest == work ? signal : work;
         const T* source = spectrum;
 
-        for (int pass = bitCount; pass >= 4; --pass)
+        for (int pass = bitCount; pass >= (fused ? 5 : 4); --pass)
         {
             inversePass (pass, dest, source);
             source = dest;
             std::swap (dest, other);
         }
 
-        if (lastThreeAsOne)
+        if (fused)
         {
             assert (source == work);
-            inverseLastThreePasses (signal, source);
+            inverseLastFourPasses (signal, source);
             return;
         }
         assert (dest == work);
@@ -230,92 +232,153 @@ private:
         }
     }
 
-    bool canRunFirstThreePassesAsOne() const { return std::is_same_v<T, float> && length >= 32; }
+    bool canRunFirstFourPassesAsOne() const { return std::is_same_v<T, float> && length >= 64; }
 
-    // Passes 1 to 3 for four groups of 8 at a time, one group per SSE lane, each lane doing the
-    // scalar passes' operations in the same order. The group starting at i (a multiple of 8)
-    // takes its inputs from br(i) + {0, N/2, N/4, 3N/4} and, for its second half, N/8 further
-    // on; for the groups whose br(i) are r .. r + 3 these are four plain vector loads each.
-    // A 4 x 4 transpose turns the lanes back into each group's own run of values.
-    void forwardFirstThreePasses ([[maybe_unused]] T* dest, [[maybe_unused]] const T* signal) const
+    // The first four passes for four blocks of 16 at a time, one block per SSE lane, each lane
+    // doing the scalar passes' operations in the same order. The block starting at i (a multiple
+    // of 16) takes its inputs from br(i) + {0, N/2, N/4, 3N/4}, then N/8 and N/16 further on;
+    // for the four blocks whose br(i) are r .. r + 3 these are plain vector loads. 4 x 4
+    // transposes turn the lanes back into each block's own run of values.
+    void forwardFirstFourPasses ([[maybe_unused]] T* dest, [[maybe_unused]] const T* signal) const
     {
         if constexpr (std::is_same_v<T, float>)
         {
-            const int n2 = length / 2, n4 = length / 4, n8 = length / 8;
-            const __m128 halfRoot = _mm_set1_ps ((float) 0.70710678118654752440);
-            const auto fourPoint = [&] (const float* x, __m128& y0, __m128& y1, __m128& y2, __m128& y3) {
-                const __m128 a = _mm_loadu_ps (x), b = _mm_loadu_ps (x + n2);
-                const __m128 c = _mm_loadu_ps (x + n4), d = _mm_loadu_ps (x + n2 + n4);
-                const __m128 ab = _mm_add_ps (a, b), cd = _mm_add_ps (c, d);
-                y0 = _mm_add_ps (ab, cd);
-                y1 = _mm_sub_ps (a, b);
-                y2 = _mm_sub_ps (ab, cd);
-                y3 = _mm_sub_ps (c, d);
-            };
-
-            for (int r = 0; r < n8; r += 4)
+            const int n16 = length / 16;
+            for (int r = 0; r < n16; r += 4)
             {
-                __m128 s0, s1, s2, s3, s4, s5, s6, s7;
-                fourPoint (signal + r, s0, s1, s2, s3);
-                fourPoint (signal + r + n8, s4, s5, s6, s7);
+                __m128 even[8], odd[8], d[16];
+                forwardFirstThreePassesOfLanes (signal + r, even);
+                forwardFirstThreePassesOfLanes (signal + r + n16, odd);
 
-                const __m128 rotatedRe = _mm_mul_ps (_mm_sub_ps (s5, s7), halfRoot);
-                const __m128 rotatedIm = _mm_mul_ps (_mm_add_ps (s5, s7), halfRoot);
-                __m128 d0 = _mm_add_ps (s0, s4), d4 = _mm_sub_ps (s0, s4);
-                __m128 d2 = s2, d6 = s6;
-                __m128 d1 = _mm_add_ps (s1, rotatedRe), d3 = _mm_sub_ps (s1, rotatedRe);
-                __m128 d5 = _mm_add_ps (s3, rotatedIm), d7 = _mm_sub_ps (rotatedIm, s3);
-                _MM_TRANSPOSE4_PS (d0, d1, d2, d3);
-                _MM_TRANSPOSE4_PS (d4, d5, d6, d7);
+                // Pass 4, as forwardPass (4, ...) does it for each block.
+                d[0] = _mm_add_ps (even[0], odd[0]);
+                d[8] = _mm_sub_ps (even[0], odd[0]);
+                d[4] = even[4];
+                d[12] = odd[4];
+                for (int k = 1; k < 4; ++k)
+                {
+                    const __m128 c = _mm_set1_ps (cosineTable[k]);
+                    const __m128 s = _mm_set1_ps (cosineTable[4 - k]);
+                    const __m128 rotatedRe = _mm_sub_ps (_mm_mul_ps (odd[k], c), _mm_mul_ps (odd[4 + k], s));
+                    const __m128 rotatedIm = _mm_add_ps (_mm_mul_ps (odd[k], s), _mm_mul_ps (odd[4 + k], c));
+                    d[k] = _mm_add_ps (even[k], rotatedRe);
+                    d[8 - k] = _mm_sub_ps (even[k], rotatedRe);
+                    d[8 + k] = _mm_add_ps (even[4 + k], rotatedIm);
+                    d[16 - k] = _mm_sub_ps (rotatedIm, even[4 + k]);
+                }
 
-                const __m128 rows[4][2] = { { d0, d4 }, { d1, d5 }, { d2, d6 }, { d3, d7 } };
+                for (int quad = 0; quad < 16; quad += 4)
+                    _MM_TRANSPOSE4_PS (d[quad], d[quad + 1], d[quad + 2], d[quad + 3]);
                 for (int lane = 0; lane < 4; ++lane)
                 {
-                    float* group = dest + bitReverseTable[r + lane];
-                    _mm_storeu_ps (group, rows[lane][0]);
-                    _mm_storeu_ps (group + 4, rows[lane][1]);
+                    float* block = dest + bitReverseTable[r + lane];
+                    for (int quad = 0; quad < 4; ++quad)
+                        _mm_storeu_ps (block + 4 * quad, d[4 * quad + lane]);
                 }
             }
         }
     }
 
-    // Undoes forwardFirstThreePasses, unscaled, in the same lane layout: the inverse third pass
-    // and the last two passes for four groups of 8 at a time, scattering with vector stores.
-    void inverseLastThreePasses ([[maybe_unused]] T* signal, [[maybe_unused]] const T* src) const
+    // Passes 1 to 3 of the four groups of 8 whose first inputs are x[0 .. 3], lane by lane.
+    void forwardFirstThreePassesOfLanes ([[maybe_unused]] const T* x, [[maybe_unused]] __m128* s) const
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const int n2 = length / 2, n4 = length / 4, n8 = length / 8;
+            const auto fourPoint = [&] (const float* in, __m128* out) {
+                const __m128 a = _mm_loadu_ps (in), b = _mm_loadu_ps (in + n2);
+                const __m128 c = _mm_loadu_ps (in + n4), d = _mm_loadu_ps (in + n2 + n4);
+                const __m128 ab = _mm_add_ps (a, b), cd = _mm_add_ps (c, d);
+                out[0] = _mm_add_ps (ab, cd);
+                out[1] = _mm_sub_ps (a, b);
+                out[2] = _mm_sub_ps (ab, cd);
+                out[3] = _mm_sub_ps (c, d);
+            };
+            __m128 y[8];
+            fourPoint (x, y);
+            fourPoint (x + n8, y + 4);
+
+            const __m128 halfRoot = _mm_set1_ps ((float) 0.70710678118654752440);
+            const __m128 rotatedRe = _mm_mul_ps (_mm_sub_ps (y[5], y[7]), halfRoot);
+            const __m128 rotatedIm = _mm_mul_ps (_mm_add_ps (y[5], y[7]), halfRoot);
+            s[0] = _mm_add_ps (y[0], y[4]);
+            s[4] = _mm_sub_ps (y[0], y[4]);
+            s[2] = y[2];
+            s[6] = y[6];
+            s[1] = _mm_add_ps (y[1], rotatedRe);
+            s[3] = _mm_sub_ps (y[1], rotatedRe);
+            s[5] = _mm_add_ps (y[3], rotatedIm);
+            s[7] = _mm_sub_ps (rotatedIm, y[3]);
+        }
+    }
+
+    // Undoes forwardFirstFourPasses, unscaled, in the same lane layout, scattering into the
+    // signal with vector stores.
+    void inverseLastFourPasses ([[maybe_unused]] T* signal, [[maybe_unused]] const T* src) const
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const int n16 = length / 16;
+            const __m128 two = _mm_set1_ps (2.0f);
+            for (int r = 0; r < n16; r += 4)
+            {
+                __m128 y[16], even[8], odd[8];
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    const float* block = src + bitReverseTable[r + lane];
+                    for (int quad = 0; quad < 4; ++quad)
+                        y[4 * quad + lane] = _mm_loadu_ps (block + 4 * quad);
+                }
+                for (int quad = 0; quad < 16; quad += 4)
+                    _MM_TRANSPOSE4_PS (y[quad], y[quad + 1], y[quad + 2], y[quad + 3]);
+
+                // Pass 4, as inversePass (4, ...) does it for each block.
+                even[0] = _mm_add_ps (y[0], y[8]);
+                odd[0] = _mm_sub_ps (y[0], y[8]);
+                even[4] = _mm_mul_ps (y[4], two);
+                odd[4] = _mm_mul_ps (y[12], two);
+                for (int k = 1; k < 4; ++k)
+                {
+                    const __m128 c = _mm_set1_ps (cosineTable[k]);
+                    const __m128 s = _mm_set1_ps (cosineTable[4 - k]);
+                    const __m128 re = y[k], im = y[8 + k], mirrorRe = y[8 - k], mirrorIm = y[16 - k];
+                    even[k] = _mm_add_ps (re, mirrorRe);
+                    even[4 + k] = _mm_sub_ps (im, mirrorIm);
+                    const __m128 rotatedRe = _mm_sub_ps (re, mirrorRe);
+                    const __m128 rotatedIm = _mm_add_ps (im, mirrorIm);
+                    odd[k] = _mm_add_ps (_mm_mul_ps (rotatedRe, c), _mm_mul_ps (rotatedIm, s));
+                    odd[4 + k] = _mm_sub_ps (_mm_mul_ps (rotatedIm, c), _mm_mul_ps (rotatedRe, s));
+                }
+
+                inverseLastThreePassesOfLanes (even, signal + r);
+                inverseLastThreePassesOfLanes (odd, signal + r + n16);
+            }
+        }
+    }
+
+    // The inverse third pass and the last two passes of four groups of 8, lane by lane, writing
+    // the signal values x[0 .. 3], x[N/2 ...], ...
+    void inverseLastThreePassesOfLanes ([[maybe_unused]] const __m128* y, [[maybe_unused]] T* x) const
     {
         if constexpr (std::is_same_v<T, float>)
         {
             const int n2 = length / 2, n4 = length / 4, n8 = length / 8;
             const __m128 halfRoot = _mm_set1_ps ((float) 0.70710678118654752440);
             const __m128 two = _mm_set1_ps (2.0f);
-            const auto fourPoint = [&] (float* x, __m128 y0, __m128 y1, __m128 y2, __m128 y3) {
+            const auto fourPoint = [&] (float* out, __m128 y0, __m128 y1, __m128 y2, __m128 y3) {
                 const __m128 sum = _mm_add_ps (y0, y2), difference = _mm_sub_ps (y0, y2);
                 const __m128 evenNyquist = _mm_mul_ps (y1, two), oddNyquist = _mm_mul_ps (y3, two);
-                _mm_storeu_ps (x, _mm_add_ps (sum, evenNyquist));
-                _mm_storeu_ps (x + n2, _mm_sub_ps (sum, evenNyquist));
-                _mm_storeu_ps (x + n4, _mm_add_ps (difference, oddNyquist));
-                _mm_storeu_ps (x + n2 + n4, _mm_sub_ps (difference, oddNyquist));
+                _mm_storeu_ps (out, _mm_add_ps (sum, evenNyquist));
+                _mm_storeu_ps (out + n2, _mm_sub_ps (sum, evenNyquist));
+                _mm_storeu_ps (out + n4, _mm_add_ps (difference, oddNyquist));
+                _mm_storeu_ps (out + n2 + n4, _mm_sub_ps (difference, oddNyquist));
             };
 
-            for (int r = 0; r < n8; r += 4)
-            {
-                const float* groups[4];
-                for (int lane = 0; lane < 4; ++lane)
-                    groups[lane] = src + bitReverseTable[r + lane];
-                __m128 y0 = _mm_loadu_ps (groups[0]), y1 = _mm_loadu_ps (groups[1]);
-                __m128 y2 = _mm_loadu_ps (groups[2]), y3 = _mm_loadu_ps (groups[3]);
-                __m128 y4 = _mm_loadu_ps (groups[0] + 4), y5 = _mm_loadu_ps (groups[1] + 4);
-                __m128 y6 = _mm_loadu_ps (groups[2] + 4), y7 = _mm_loadu_ps (groups[3] + 4);
-                _MM_TRANSPOSE4_PS (y0, y1, y2, y3);
-                _MM_TRANSPOSE4_PS (y4, y5, y6, y7);
-
-                const __m128 rotatedRe = _mm_sub_ps (y1, y3);
-                const __m128 rotatedIm = _mm_add_ps (y5, y7);
-                fourPoint (signal + r, _mm_add_ps (y0, y4), _mm_add_ps (y1, y3), _mm_mul_ps (y2, two),
-                           _mm_sub_ps (y5, y7));
-                fourPoint (signal + r + n8, _mm_sub_ps (y0, y4), _mm_mul_ps (_mm_add_ps (rotatedRe, rotatedIm), halfRoot),
-                           _mm_mul_ps (y6, two), _mm_mul_ps (_mm_sub_ps (rotatedIm, rotatedRe), halfRoot));
-            }
+            const __m128 rotatedRe = _mm_sub_ps (y[1], y[3]);
+            const __m128 rotatedIm = _mm_add_ps (y[5], y[7]);
+            fourPoint (x, _mm_add_ps (y[0], y[4]), _mm_add_ps (y[1], y[3]), _mm_mul_ps (y[2], two), _mm_sub_ps (y[5], y[7]));
+            fourPoint (x + n8, _mm_sub_ps (y[0], y[4]), _mm_mul_ps (_mm_add_ps (rotatedRe, rotatedIm), halfRoot),
+                       _mm_mul_ps (y[6], two), _mm_mul_ps (_mm_sub_ps (rotatedIm, rotatedRe), halfRoot));
         }
     }
 
