@@ -114,7 +114,8 @@ bool writeResponse (const juce::File& file, const juce::AudioBuffer<float>& resp
 // control as a big-endian float in the port's own units). Both channel sources must be named:
 // they default to none, which leaves the wet signal silent. Dry 0 and wet 1 give the convolution
 // alone; the rest keeps its defaults (FFT size 32768, whose longest partition this response
-// never reaches; no pre-delay, no equaliser, unity make-up and output gain).
+// never reaches; no pre-delay, no equaliser, unity make-up and output gain). The plug-in warns
+// on its standard error that the chunk has no header, and reads it all the same.
 juce::MemoryBlock lspConvolverState (const juce::File& response)
 {
     juce::MemoryOutputStream state;
