@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -176,6 +177,36 @@ bool answersWithResponse (Vst2Reference& plugin, const juce::AudioBuffer<float>&
 }
 } // namespace
 
+namespace
+{
+// Ours and a reference take turns on the same block of noise, each timed in processor time:
+// ours_ns_per_sample, <name>_ns_per_sample and ours_to_<name>.
+template <typename ProcessReference>
+void timeAgainstReference (benchmark::State& state, PreparedCabinet& ours, int blockSize, const std::string& name,
+                           ProcessReference&& processReference)
+{
+    const auto input = noise (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    double oursNs = 0.0, theirsNs = 0.0;
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (input, true);
+        oursNs += timeNanoseconds ([&] {
+            ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
+        });
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+
+        buffer.makeCopyOf (input, true);
+        theirsNs += timeNanoseconds ([&] { processReference (buffer); });
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    const double samples = (double) state.iterations() * blockSize;
+    state.counters["ours_ns_per_sample"] = oursNs / samples;
+    state.counters[name + "_ns_per_sample"] = theirsNs / samples;
+    state.counters["ours_to_" + name] = oursNs / theirsNs;
+}
+} // namespace
+
 static void BM_CabinetStereo (benchmark::State& state)
 {
     juce::MessageManager::getInstance();
@@ -191,28 +222,11 @@ static void BM_CabinetStereo (benchmark::State& state)
         return;
     }
 
-    const auto input = noise (2, blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    double oursNs = 0.0, juceNs = 0.0;
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (input, true);
-        oursNs += timeNanoseconds ([&] {
-            ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
-        });
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-
-        buffer.makeCopyOf (input, true);
-        juceNs += timeNanoseconds ([&] {
-            juce::dsp::AudioBlock<float> block (buffer);
-            juceConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
-        });
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    const double samples = (double) state.iterations() * blockSize;
     state.counters["taps"] = response.getNumSamples();
-    state.counters["ours_ns_per_sample"] = oursNs / samples;
-    state.counters["ours_to_juce"] = oursNs / juceNs;
+    timeAgainstReference (state, ours, blockSize, "juce", [&] (juce::AudioBuffer<float>& buffer) {
+        juce::dsp::AudioBlock<float> block (buffer);
+        juceConvolution.process (juce::dsp::ProcessContextReplacing<float> (block));
+    });
 }
 BENCHMARK (BM_CabinetStereo)->ArgsProduct ({ { 44100, 48000, 96000, 192000 }, { 64, 256 } })->ArgNames ({ "rate", "block" });
 
@@ -242,25 +256,10 @@ static void BM_CabinetStereoLsp (benchmark::State& state)
     }
     PreparedCabinet ours (rate, blockSize);
 
-    const auto input = noise (2, blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize), lspOutput (2, blockSize);
-    double oursNs = 0.0, lspNs = 0.0;
-    for (auto _ : state)
-    {
-        buffer.makeCopyOf (input, true);
-        oursNs += timeNanoseconds ([&] {
-            ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
-        });
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-
-        lspNs += timeNanoseconds ([&] { lsp.process (input, lspOutput); });
-        benchmark::DoNotOptimize (lspOutput.getReadPointer (0));
-    }
-    const double samples = (double) state.iterations() * blockSize;
+    juce::AudioBuffer<float> lspOutput (2, blockSize);
     state.counters["taps"] = response.getNumSamples();
-    state.counters["ours_ns_per_sample"] = oursNs / samples;
-    state.counters["lsp_ns_per_sample"] = lspNs / samples;
-    state.counters["ours_to_lsp"] = oursNs / lspNs;
+    timeAgainstReference (state, ours, blockSize, "lsp",
+                          [&] (juce::AudioBuffer<float>& buffer) { lsp.process (buffer, lspOutput); });
 }
 BENCHMARK (BM_CabinetStereoLsp)->ArgsProduct ({ { 44100, 48000, 96000, 192000 }, { 64, 256 } })->ArgNames ({ "rate", "block" });
 
