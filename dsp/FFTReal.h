@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cassert>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include "FFTButterflies.h"
 
 namespace ffft
 {
@@ -64,15 +68,27 @@ public:
                 break;
         }
 
-        // bitCount - 1 writes in all; the last one must land in the output.
+        // The writes alternate between the work buffer and the output; the last one must land
+        // in the output: one per pass, the first two (or four) passes counting as one.
+        const bool fused = canRunFirstFourPassesAsOne();
+        const int writes = fused ? bitCount - 3 : bitCount - 1;
         T* work = workBuffer.data.get();
-        T* dest = (bitCount & 1) != 0 ? work : spectrum;
+        T* dest = (writes & 1) != 0 ? spectrum : work;
         T* other = dest == work ? spectrum : work;
 
-        forwardFirstTwoPasses (dest, signal);
-        std::swap (dest, other);
-        forwardThirdPass (dest, other);
-        for (int pass = 4; pass <= bitCount; ++pass)
+        int pass = 4;
+        if (fused)
+        {
+            forwardFirstFourPasses (dest, signal);
+            pass = 5;
+        }
+        else
+        {
+            forwardFirstTwoPasses (dest, signal);
+            std::swap (dest, other);
+            forwardThirdPass (dest, other);
+        }
+        for (; pass <= bitCount; ++pass)
         {
             std::swap (dest, other);
             forwardPass (pass, dest, other);
@@ -105,18 +121,27 @@ public:
                 break;
         }
 
-        // The third pass must write the work buffer, since the last pass scatters
-        // from it into the signal; earlier passes alternate backwards from there.
+        // The last pass scatters into the signal, so the pass before it must write the work
+        // buffer; earlier passes alternate backwards from there.
+        const bool fused = canRunFirstFourPassesAsOne();
+        const int writesBeforeScatter = fused ? bitCount - 4 : bitCount - 2;
         T* work = workBuffer.data.get();
-        T* dest = (bitCount & 1) != 0 ? work : signal;
+        T* dest = (writesBeforeScatter & 1) != 0 ? work : signal;
         T* other = dest == work ? signal : work;
         const T* source = spectrum;
 
-        for (int pass = bitCount; pass >= 4; --pass)
+        for (int pass = bitCount; pass >= (fused ? 5 : 4); --pass)
         {
             inversePass (pass, dest, source);
             source = dest;
             std::swap (dest, other);
+        }
+
+        if (fused)
+        {
+            assert (source == work);
+            inverseLastFourPasses (signal, source);
+            return;
         }
         assert (dest == work);
         inverseThirdPass (dest, source);
@@ -207,41 +232,20 @@ private:
         }
     }
 
+    bool canRunFirstFourPassesAsOne() const { return std::is_same_v<T, float> && length >= 64; }
+
     // Passes 1 and 2: 4-point transforms of the input taken in bit-reversed order.
     void forwardFirstTwoPasses (T* dest, const T* signal) const
     {
         for (int i = 0; i < length; i += 4)
-        {
-            const T a = signal[bitReverseTable[i]];
-            const T b = signal[bitReverseTable[i + 1]];
-            const T c = signal[bitReverseTable[i + 2]];
-            const T d = signal[bitReverseTable[i + 3]];
-            dest[i + 1] = a - b;
-            dest[i + 3] = c - d;
-            dest[i] = (a + b) + (c + d);
-            dest[i + 2] = (a + b) - (c + d);
-        }
+            butterflies::forwardFirstTwo<T> (signal[bitReverseTable[i]], signal[bitReverseTable[i + 1]],
+                                             signal[bitReverseTable[i + 2]], signal[bitReverseTable[i + 3]], dest + i);
     }
 
-    // Pass 3: the single inner coefficient is rotated by pi / 4.
     void forwardThirdPass (T* dest, const T* src) const
     {
-        const T halfRoot = T (0.70710678118654752440);
         for (int i = 0; i < length; i += 8)
-        {
-            const T* s = src + i;
-            T* d = dest + i;
-            d[0] = s[0] + s[4];
-            d[4] = s[0] - s[4];
-            d[2] = s[2];
-            d[6] = s[6];
-            const T rotatedRe = (s[5] - s[7]) * halfRoot;
-            const T rotatedIm = (s[5] + s[7]) * halfRoot;
-            d[1] = s[1] + rotatedRe;
-            d[3] = s[1] - rotatedRe;
-            d[5] = s[3] + rotatedIm;
-            d[7] = rotatedIm - s[3];
-        }
+            butterflies::forwardThird<T> (src + i, dest + i);
     }
 
     // Pass v: blocks of 2^v values; the even half E and the odd half O (each packed on
@@ -258,30 +262,32 @@ private:
             const T* even = src + start;
             const T* odd = even + half;
             T* d = dest + start;
-
-            d[0] = even[0] + odd[0];
-            d[half] = even[0] - odd[0];
-            d[quarter] = even[quarter];
-            d[half + quarter] = odd[quarter];
+            butterflies::forwardEnds<T> (even, odd, d, half, quarter);
 
             Oscillator* oscillator = pass >= 14 ? &oscillators[pass - 14] : nullptr;
             if (oscillator != nullptr)
                 oscillator->restart();
 
-            for (int k = 1; k < quarter; ++k)
+            int k = 1;
+            if constexpr (std::is_same_v<T, float>)
+                if (oscillator == nullptr)
+                    k = forEachFourFromTable (pass, [&] (int j, Float4 c, Float4 s) {
+                        Float4 re, mirrorRe, im, mirrorIm;
+                        butterflies::forward (Float4::load (even + j), Float4::load (even + quarter + j),
+                                              Float4::load (odd + j), Float4::load (odd + quarter + j), c, s, re,
+                                              mirrorRe, im, mirrorIm);
+                        re.store (d + j);
+                        mirrorRe.storeReversed (d + half - j - 3);
+                        im.store (d + half + j);
+                        mirrorIm.storeReversed (d + blockSize - j - 3);
+                    });
+
+            for (; k < quarter; ++k)
             {
                 T c, s;
                 twiddle (pass, k, oscillator, c, s);
-                const T oddRe = odd[k];
-                const T oddIm = odd[quarter + k];
-                const T rotatedRe = oddRe * c - oddIm * s;
-                const T rotatedIm = oddRe * s + oddIm * c;
-                const T evenRe = even[k];
-                const T evenIm = even[quarter + k];
-                d[k] = evenRe + rotatedRe;
-                d[half - k] = evenRe - rotatedRe;
-                d[half + k] = evenIm + rotatedIm;
-                d[blockSize - k] = rotatedIm - evenIm;
+                butterflies::forward (even[k], even[quarter + k], odd[k], odd[quarter + k], c, s, d[k], d[half - k],
+                                      d[half + k], d[blockSize - k]);
             }
         }
     }
@@ -298,66 +304,146 @@ private:
             const T* y = src + start;
             T* even = dest + start;
             T* odd = even + half;
-
-            even[0] = y[0] + y[half];
-            odd[0] = y[0] - y[half];
-            even[quarter] = y[quarter] * T (2);
-            odd[quarter] = y[half + quarter] * T (2);
+            butterflies::inverseEnds<T> (y, even, odd, half, quarter);
 
             Oscillator* oscillator = pass >= 14 ? &oscillators[pass - 14] : nullptr;
             if (oscillator != nullptr)
                 oscillator->restart();
 
-            for (int k = 1; k < quarter; ++k)
+            int k = 1;
+            if constexpr (std::is_same_v<T, float>)
+                if (oscillator == nullptr)
+                    k = forEachFourFromTable (pass, [&] (int j, Float4 c, Float4 s) {
+                        Float4 evenRe, evenIm, oddRe, oddIm;
+                        butterflies::inverse (Float4::load (y + j), Float4::load (y + half + j),
+                                              Float4::loadReversed (y + half - j - 3),
+                                              Float4::loadReversed (y + blockSize - j - 3), c, s, evenRe, evenIm,
+                                              oddRe, oddIm);
+                        evenRe.store (even + j);
+                        evenIm.store (even + quarter + j);
+                        oddRe.store (odd + j);
+                        oddIm.store (odd + quarter + j);
+                    });
+
+            for (; k < quarter; ++k)
             {
                 T c, s;
                 twiddle (pass, k, oscillator, c, s);
-                const T re = y[k];
-                const T im = y[half + k];
-                const T mirrorRe = y[half - k];
-                const T mirrorIm = y[blockSize - k];
-                even[k] = re + mirrorRe;
-                even[quarter + k] = im - mirrorIm;
-                const T rotatedRe = re - mirrorRe;
-                const T rotatedIm = im + mirrorIm;
-                odd[k] = rotatedRe * c + rotatedIm * s;
-                odd[quarter + k] = rotatedIm * c - rotatedRe * s;
+                butterflies::inverse (y[k], y[half + k], y[half - k], y[blockSize - k], c, s, even[k],
+                                      even[quarter + k], odd[k], odd[quarter + k]);
             }
         }
     }
 
     void inverseThirdPass (T* dest, const T* src) const
     {
-        const T halfRoot = T (0.70710678118654752440);
         for (int i = 0; i < length; i += 8)
-        {
-            const T* y = src + i;
-            T* d = dest + i;
-            d[0] = y[0] + y[4];
-            d[4] = y[0] - y[4];
-            d[2] = y[2] * T (2);
-            d[6] = y[6] * T (2);
-            d[1] = y[1] + y[3];
-            d[3] = y[5] - y[7];
-            const T rotatedRe = y[1] - y[3];
-            const T rotatedIm = y[5] + y[7];
-            d[5] = (rotatedRe + rotatedIm) * halfRoot;
-            d[7] = (rotatedIm - rotatedRe) * halfRoot;
-        }
+            butterflies::inverseThird<T> (src + i, dest + i);
     }
 
     void inverseLastTwoPasses (T* signal, const T* src) const
     {
         for (int i = 0; i < length; i += 4)
+            butterflies::inverseLastTwo<T> (src + i, signal[bitReverseTable[i]], signal[bitReverseTable[i + 1]],
+                                            signal[bitReverseTable[i + 2]], signal[bitReverseTable[i + 3]]);
+    }
+
+    // Calls fourButterflies (k, c, s) for the butterflies k .. k + 3 of a table pass, with their
+    // coefficients, as far as whole groups of four go; returns the first k left for the plain
+    // loop. The last group starts at quarter - 4 and so repeats a few butterflies of the one
+    // before: each writes the same values again.
+    template <typename FourButterflies>
+    int forEachFourFromTable (int pass, FourButterflies&& fourButterflies) const
+    {
+        const int quarter = 1 << (pass - 2);
+        if (quarter < 8)
+            return 1;
+        const float* level = &cosineTable[quarter - 4];
+        for (int start = 1; start < quarter; start += 4)
         {
-            const T sum = src[i] + src[i + 2];
-            const T difference = src[i] - src[i + 2];
-            const T evenNyquist = src[i + 1] * T (2);
-            const T oddNyquist = src[i + 3] * T (2);
-            signal[bitReverseTable[i]] = sum + evenNyquist;
-            signal[bitReverseTable[i + 1]] = sum - evenNyquist;
-            signal[bitReverseTable[i + 2]] = difference + oddNyquist;
-            signal[bitReverseTable[i + 3]] = difference - oddNyquist;
+            const int k = std::min (start, quarter - 4);
+            fourButterflies (k, Float4::load (level + k), Float4::loadReversed (level + quarter - k - 3));
+        }
+        return quarter;
+    }
+
+    // The first four passes for four blocks of 16 at a time, one block per lane. The block
+    // starting at i (a multiple of 16) takes its inputs from br(i) + {0, N/2, N/4, 3N/4}, then
+    // N/8 and N/16 further on; for the four blocks whose br(i) are r .. r + 3 these are plain
+    // vector loads. Transposes turn the lanes back into each block's own run of values.
+    void forwardFirstFourPasses ([[maybe_unused]] T* dest, [[maybe_unused]] const T* signal) const
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const int n2 = length / 2, n4 = length / 4, n8 = length / 8, n16 = length / 16;
+            const auto firstThree = [&] (const float* x, Float4* s) {
+                Float4 y[8];
+                butterflies::forwardFirstTwo (Float4::load (x), Float4::load (x + n2), Float4::load (x + n4),
+                                              Float4::load (x + n2 + n4), y);
+                x += n8;
+                butterflies::forwardFirstTwo (Float4::load (x), Float4::load (x + n2), Float4::load (x + n4),
+                                              Float4::load (x + n2 + n4), y + 4);
+                butterflies::forwardThird<Float4> (y, s);
+            };
+
+            for (int r = 0; r < n16; r += 4)
+            {
+                Float4 even[8], odd[8], d[16];
+                firstThree (signal + r, even);
+                firstThree (signal + r + n16, odd);
+
+                butterflies::forwardEnds<Float4> (even, odd, d, 8, 4);
+                for (int k = 1; k < 4; ++k)
+                    butterflies::forward (even[k], even[4 + k], odd[k], odd[4 + k], Float4 (cosineTable[k]),
+                                          Float4 (cosineTable[4 - k]), d[k], d[8 - k], d[8 + k], d[16 - k]);
+
+                for (int quad = 0; quad < 16; quad += 4)
+                    Float4::transpose (d[quad], d[quad + 1], d[quad + 2], d[quad + 3]);
+                for (int lane = 0; lane < 4; ++lane)
+                    for (int quad = 0; quad < 4; ++quad)
+                        d[4 * quad + lane].store (dest + bitReverseTable[r + lane] + 4 * quad);
+            }
+        }
+    }
+
+    // Undoes forwardFirstFourPasses, unscaled, in the same lane layout, scattering into the
+    // signal with vector stores.
+    void inverseLastFourPasses ([[maybe_unused]] T* signal, [[maybe_unused]] const T* src) const
+    {
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const int n2 = length / 2, n4 = length / 4, n8 = length / 8, n16 = length / 16;
+            const auto lastThree = [&] (const Float4* y, float* x) {
+                Float4 s[8];
+                butterflies::inverseThird<Float4> (y, s);
+                Float4 a, b, c, d;
+                for (int group = 0; group < 2; ++group, x += n8)
+                {
+                    butterflies::inverseLastTwo (s + 4 * group, a, b, c, d);
+                    a.store (x);
+                    b.store (x + n2);
+                    c.store (x + n4);
+                    d.store (x + n2 + n4);
+                }
+            };
+
+            for (int r = 0; r < n16; r += 4)
+            {
+                Float4 y[16], even[8], odd[8];
+                for (int lane = 0; lane < 4; ++lane)
+                    for (int quad = 0; quad < 4; ++quad)
+                        y[4 * quad + lane] = Float4::load (src + bitReverseTable[r + lane] + 4 * quad);
+                for (int quad = 0; quad < 16; quad += 4)
+                    Float4::transpose (y[quad], y[quad + 1], y[quad + 2], y[quad + 3]);
+
+                butterflies::inverseEnds<Float4> (y, even, odd, 8, 4);
+                for (int k = 1; k < 4; ++k)
+                    butterflies::inverse (y[k], y[8 + k], y[8 - k], y[16 - k], Float4 (cosineTable[k]),
+                                          Float4 (cosineTable[4 - k]), even[k], even[4 + k], odd[k], odd[4 + k]);
+
+                lastThree (even, signal + r);
+                lastThree (odd, signal + r + n16);
+            }
         }
     }
 

@@ -18,8 +18,9 @@ public:
     const float* process (const float* taps, int numTaps, float* history, int index, const float* input, int n);
 
 private:
-    // Outputs computed together; the row is long enough for the last group to read past n.
-    static constexpr int lanes = 16;
+    // Outputs computed together: enough independent sums to keep the adders busy while each one
+    // waits for its previous add. The row is long enough for the last group to read past n.
+    static constexpr int lanes = 32;
     std::array<float, maxTaps - 1 + maxStretch + lanes> row {};
     std::array<float, maxStretch> output {};
 };

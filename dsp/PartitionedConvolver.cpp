@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <xmmintrin.h>
+
 std::unique_ptr<float[]> PartitionedConvolver::makeArray (int count)
 {
     return std::make_unique<float[]> ((size_t) count);
@@ -24,6 +26,7 @@ PartitionedConvolver::PartitionedConvolver (int partitions, int size, int ring, 
     assert (size >= 16 && (size & (size - 1)) == 0);
     assert ((ring & (ring - 1)) == 0 && ring >= partitions * (partitions + 1) / 2);
     assert (slots >= 1);
+    assert (partitions >= 1 && partitions <= maxPartitions);
 
     const int partitionSet = numPartitions * fftSize;
     impulseLeft = makeArray (partitionSet);
@@ -42,6 +45,7 @@ PartitionedConvolver::PartitionedConvolver (int partitions, int size, int ring, 
     spectrumRight = makeArray (fftSize);
     sumLeft = makeArray (fftSize);
     sumRight = makeArray (fftSize);
+    inverse = makeArray (fftSize);
     fftLeft = std::make_unique<Fft> (fftSize);
     fftRight = std::make_unique<Fft> (fftSize);
     fftLoad = std::make_unique<Fft> (fftSize);
@@ -141,44 +145,45 @@ void PartitionedConvolver::multiplySpectra (const float* a, const float* b, floa
 void PartitionedConvolver::completeBlock (Fft& fft, float* block, float* spectrum, float* sum, float* output,
                                           float* ring, const float* active)
 {
-    const int n = fftSize;
-
     fft.forwardTransform (spectrum, block);
     multiplyPartition (1, spectrum, active, ring);
+    sumProducts (ring, sum);
+    // The block's second half stays zero: the inverse goes to its own buffer.
+    fft.inverseTransform (sum, inverse.get());
+    addToOutput (inverse.get(), output);
+}
 
-    std::copy_n (ring + (ringPosition & ringMask) * n, n, sum);
-    for (int j = 1; j < numPartitions; ++j)
+// sum = slot 0 + slot 1 + ... in that order for every bin, all partitions in one pass.
+void PartitionedConvolver::sumProducts (const float* ring, float* sum) const
+{
+    const int n = fftSize;
+    const float* slots[maxPartitions];
+    for (int j = 0; j < numPartitions; ++j)
+        slots[j] = ring + ((ringPosition + j * (j + 1) / 2) & ringMask) * n;
+
+    for (int k = 0; k < n; k += 4)
     {
-        const float* slot = ring + ((ringPosition + j * (j + 1) / 2) & ringMask) * n;
-        for (int k = 0; k < n; ++k)
-            sum[k] += slot[k];
+        __m128 total = _mm_loadu_ps (slots[0] + k);
+        for (int j = 1; j < numPartitions; ++j)
+            total = _mm_add_ps (total, _mm_loadu_ps (slots[j] + k));
+        _mm_storeu_ps (sum + k, total);
     }
+}
 
-    fft.inverseTransform (sum, block);
-    const float scale = (float) (1.0 / (double) n);
-    for (int k = 0; k < n; ++k)
-        block[k] *= scale;
-
-    // Clear the half read during the last L calls, then add the new block from the
-    // read position on, wrapping at N.
+// Scales the inverse transform by 1 / N and adds it to the output from the read position on,
+// wrapping at N, after clearing the half read during the last L calls.
+void PartitionedConvolver::addToOutput (const float* unscaled, float* output) const
+{
     const int l = partitionLength;
-    if (outputPosition == l)
+    const float scale = (float) (1.0 / (double) fftSize);
+    float* first = outputPosition == l ? output + l : output;
+    float* second = outputPosition == l ? output : output + l;
+    // The half that wraps round starts from zero, the other adds to what is there.
+    for (int k = 0; k < l; ++k)
     {
-        std::fill_n (output, l, 0.0f);
-        for (int k = 0; k < l; ++k)
-        {
-            output[l + k] += block[k];
-            output[k] += block[l + k];
-        }
+        first[k] += unscaled[k] * scale;
+        second[k] = 0.0f + unscaled[l + k] * scale;
     }
-    else
-    {
-        std::fill_n (output + l, l, 0.0f);
-        for (int k = 0; k < n; ++k)
-            output[k] += block[k];
-    }
-
-    std::fill_n (block, n, 0.0f);
 }
 
 // Partition i's product is read i - 1 blocks later by term j = i - 1 of the sum, whose slot

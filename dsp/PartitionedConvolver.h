@@ -63,11 +63,15 @@ private:
     void loadPartitions (const float* response, int offset, float* impulse, float* loaded);
     void completeBlock (Fft& fft, float* block, float* spectrum, float* sum, float* output, float* ring,
                         const float* active);
+    void sumProducts (const float* ring, float* sum) const;
+    void addToOutput (const float* unscaled, float* output) const;
     void multiplyPartition (int partition, const float* spectrum, const float* active, float* ring) const;
     void startProducts (bool stereo);
     void multiplyNextPartition();
     void makeDueProducts();
     void finishProducts();
+
+    static constexpr int maxPartitions = 16;
 
     float level = 1.0f;
 
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<float[]> blockLeft, blockRight;
     std::unique_ptr<float[]> spectrumLeft, spectrumRight;
     std::unique_ptr<float[]> sumLeft, sumRight;
+    std::unique_ptr<float[]> inverse;
     std::unique_ptr<Fft> fftLeft, fftRight, fftLoad;
 
     int ringPosition = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -97,7 +99,62 @@ TEST_P (FFTRealLength, UnitImpulseHasAFlatRealSpectrum)
         ASSERT_NEAR (f[(size_t) k], k <= n / 2 ? 1.0 : 0.0, 1e-6) << "k = " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P (Lengths, FFTRealLength, ::testing::Values (1, 2, 4, 8, 16, 32, 128, 256, 1024, 2048, 4096, 32768));
+namespace
+{
+// A float that the transform cannot tell is a float: it runs the plain one-value-at-a-time code,
+// doing float operations in the order the source writes them.
+struct PlainFloat
+{
+    float v = 0.0f;
+    PlainFloat() = default;
+    PlainFloat (double x) : v ((float) x) {}
+    static PlainFloat of (float x)
+    {
+        PlainFloat p;
+        p.v = x;
+        return p;
+    }
+    friend PlainFloat operator+ (PlainFloat a, PlainFloat b) { return of (a.v + b.v); }
+    friend PlainFloat operator- (PlainFloat a, PlainFloat b) { return of (a.v - b.v); }
+    friend PlainFloat operator* (PlainFloat a, PlainFloat b) { return of (a.v * b.v); }
+};
+
+template <typename A, typename B>
+void expectSameBits (const A* a, const B* b, int n, const char* what)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        uint32_t x, y;
+        std::memcpy (&x, a + i, 4);
+        std::memcpy (&y, b + i, 4);
+        ASSERT_EQ (x, y) << what << " differs at " << i;
+    }
+}
+} // namespace
+
+// The float transform runs several values at once in vector registers; it must give exactly the
+// bits of the plain code, since the plug-in's output is pinned to them.
+TEST_P (FFTRealLength, VectorPathsGiveThePlainCodesBits)
+{
+    const int n = GetParam();
+    const auto x = randomSignal (n, 11u + (unsigned) n);
+    std::vector<PlainFloat> plainX ((size_t) n), plainF ((size_t) n), plainY ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        plainX[(size_t) i] = PlainFloat::of (x[(size_t) i]);
+    std::vector<float> f ((size_t) n), y ((size_t) n);
+
+    ffft::FFTReal<float> fft (n);
+    ffft::FFTReal<PlainFloat> plain (n);
+    fft.forwardTransform (f.data(), x.data());
+    plain.forwardTransform (plainF.data(), plainX.data());
+    expectSameBits (f.data(), plainF.data(), n, "forward");
+
+    fft.inverseTransform (f.data(), y.data());
+    plain.inverseTransform (plainF.data(), plainY.data());
+    expectSameBits (y.data(), plainY.data(), n, "inverse");
+}
+
+INSTANTIATE_TEST_SUITE_P (Lengths, FFTRealLength, ::testing::Values (1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 32768));
 
 // The product of two packed spectra (kernel sign included) transforms back to the
 // circular convolution, which is what the convolver relies on.
