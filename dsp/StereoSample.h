@@ -19,8 +19,8 @@ struct StereoSample
     double right() const { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
     void store (double& l, double& r) const
     {
-        l = left();
-        r = right();
+        _mm_storel_pd (&l, v);
+        _mm_storeh_pd (&r, v);
     }
 
     friend StereoSample operator+ (StereoSample a, StereoSample b) { return StereoSample (_mm_add_pd (a.v, b.v)); }

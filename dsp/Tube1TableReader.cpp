@@ -10,6 +10,8 @@ void Tube1TableReader::setTableRange (float min, float max, int count)
     inputSpan = max - min;
     inputOffset = 0.0f - min;
     indexScale = (float) lastIndex / inputSpan;
+    offset = (double) inputOffset;
+    scale = (double) indexScale;
     copyTable();
 }
 

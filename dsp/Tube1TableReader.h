@@ -26,7 +26,7 @@ public:
 
     void lookup (double& x) const
     {
-        const double a = ((double) inputOffset + x) * (double) indexScale;
+        const double a = (offset + x) * scale;
         // Comparing a itself gives the same clamping as comparing floor(a) with the end
         // indexes, without converting out-of-range values to int.
         if (a >= (double) lastIndex)
@@ -55,7 +55,7 @@ public:
     // register; otherwise each as above.
     StereoSample map (StereoSample x) const
     {
-        const StereoSample a = (StereoSample ((double) inputOffset) + x) * (double) indexScale;
+        const StereoSample a = (StereoSample (offset) + x) * scale;
         if (inBothLanes (_mm_and_pd (a >= 0.0, a < (double) lastIndex)))
         {
             const auto p = StereoTablePosition::of (a);
@@ -79,6 +79,10 @@ protected:
     float indexScale = 0.0f;
     int factorIndex = 0;
     const double* table = nullptr;
+    // inputOffset and indexScale widened once: a block keeps double members in registers but
+    // reads float members again after every float sample it stores.
+    double offset = 0.0;
+    double scale = 0.0;
 
 private:
     void copyTable();

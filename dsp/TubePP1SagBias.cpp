@@ -11,6 +11,7 @@ constexpr float sagCutoff = 10.0f;
 TubePP1SagBias::TubePP1SagBias()
 {
     attackCoeff = releaseCoeff = smoothingCoefficient (sampleRate, 10.0f);
+    widen();
     sagFilter.setFrequency (sagCutoff);
 }
 
@@ -23,6 +24,7 @@ void TubePP1SagBias::setSampleRate (float rate)
 {
     sampleRate = rate;
     attackCoeff = releaseCoeff = smoothingCoefficient (rate, 10.0f);
+    widen();
     sagFilter.setSampleRate (rate);
     sagFilter.setFrequency (sagCutoff);
     sagFilter.update();
@@ -54,6 +56,7 @@ void TubePP1SagBias::update()
     const float rate = (float) factor * sampleRate;
     attackCoeff = smoothingCoefficient (rate, 10.0f);
     releaseCoeff = smoothingCoefficient (rate, 20.0f);
+    widen();
     sagFilter.setSampleRate (rate);
     sagFilter.setFrequency (sagCutoff);
     sagFilter.update();

@@ -39,41 +39,64 @@ public:
         x = pushPull (x, sag);
     }
 
-    void setSagGain (float gain) { sagGain = gain; }
-    void setBiasKnob (float knob) { biasKnob = knob; }
+    void setSagGain (float gain)
+    {
+        sagGain = gain;
+        widen();
+    }
+    void setBiasKnob (float knob)
+    {
+        biasKnob = knob;
+        widen();
+    }
     void setBiasRange (float range)
     {
         biasRange = range;
         biasOffset = -range * 0.5f;
+        widen();
     }
-    void setBiasVoltage (float voltage) { biasVoltage = voltage; }
+    void setBiasVoltage (float voltage)
+    {
+        biasVoltage = voltage;
+        widen();
+    }
     void setSagCeiling (float ceiling) { sagCeiling = ceiling; }
 
 protected:
     static float smoothingCoefficient (float rate, float milliseconds);
     void followEnvelope (double x, double& peak, double& envelope) const
     {
-        const float rectified = (float) std::abs ((double) sagGain * x);
+        const float rectified = (float) std::abs (wide.sagGain * x);
         const float target = std::min (sagCeiling, rectified);
-        peak = std::max ((double) target, peak - (double) releaseCoeff * peak);
-        envelope = envelope + (peak - envelope) * (double) attackCoeff;
+        peak = std::max ((double) target, peak - wide.releaseCoeff * peak);
+        envelope = envelope + (peak - envelope) * wide.attackCoeff;
     }
     // The same in both lanes.
     void followEnvelope (StereoSample x, StereoSample& peak, StereoSample& envelope) const
     {
-        const StereoSample target = floatMin (sagCeiling, abs ((double) sagGain * x));
-        peak = max (target, peak - (double) releaseCoeff * peak);
-        envelope = envelope + (peak - envelope) * (double) attackCoeff;
+        const StereoSample target = floatMin (sagCeiling, abs (wide.sagGain * x));
+        peak = max (target, peak - wide.releaseCoeff * peak);
+        envelope = envelope + (peak - envelope) * wide.attackCoeff;
     }
     double gridBias() const { return (double) (biasRange * biasKnob + biasOffset); }
     template <typename Sample>
     Sample pushPull (Sample x, Sample sag) const
     {
-        const double bias = gridBias();
-        const Sample a = x + sag + (double) biasVoltage + bias;
-        const Sample b = sag - x + (double) biasVoltage + bias;
+        const Sample a = x + sag + wide.biasVoltage + wide.gridBias;
+        const Sample b = sag - x + wide.biasVoltage + wide.gridBias;
         return map (a) - map (b);
     }
+
+    // The float settings widened once, to the same values: a block keeps double members in
+    // registers but reads float members again after every float sample it stores.
+    void widen()
+    {
+        wide = { (double) sagGain, (double) releaseCoeff, (double) attackCoeff, (double) biasVoltage, gridBias() };
+    }
+    struct
+    {
+        double sagGain, releaseCoeff, attackCoeff, biasVoltage, gridBias;
+    } wide {};
 
     float sagGain = 0.0f;
     float biasKnob = 0.5f;
