@@ -11,8 +11,7 @@ namespace
 {
 using TubeCurves::numPoints;
 
-// The curves are read-only resources; the readers take a mutable pointer as the module's
-// own copies do.
+// The module hands its readers copies of the curves, and so do these tests.
 std::vector<float> preampCopy() { return { TubeCurves::preamp, TubeCurves::preamp + numPoints }; }
 std::vector<float> powerCopy() { return { TubeCurves::power, TubeCurves::power + numPoints }; }
 
