@@ -78,9 +78,12 @@ struct HashCase
     float volume;
     float atten;
     std::uint64_t expected;
+    int channels = 2;
 };
 
-// Recorded from the plug-in as built; see the note at the top.
+// Recorded from the plug-in as built; see the note at the top. The rows from 96 kHz on, the mono
+// rows and the unlisted rate cover the high-rate cabinet, the tables of other rates and the
+// single-channel path.
 const HashCase hashCases[] = {
     { "At44k1_1x_4x12", 44100.0, 1, 0, 1, 0.6f, 0.2f, 0x894283573e00cb95ull },
     { "At44k1_8x_4x12", 44100.0, 1, 3, 1, 0.6f, 0.2f, 0x57c2560003c083a1ull },
@@ -89,6 +92,11 @@ const HashCase hashCases[] = {
     { "At48k_2x_1x12_HotBoost", 48000.0, 0, 1, 3, 0.9f, 0.0f, 0xa399a3f886b19425ull },
     { "At44k1_4x_Bass_Quiet", 44100.0, 2, 2, 0, 0.25f, 0.5f, 0xae0dc87c43ad146eull },
     { "At48k_1x_CabinetOff", 48000.0, 3, 0, 2, 0.75f, 0.1f, 0x1566ee9cafb2517aull },
+    { "At48k_1x_4x12_Mono", 48000.0, 1, 0, 1, 0.6f, 0.2f, 0xe7b7a6e64279e978ull, 1 },
+    { "At96k_1x_4x12", 96000.0, 1, 0, 1, 0.6f, 0.2f, 0x29cc6b51028000f3ull },
+    { "At88k2_4x_1x12", 88200.0, 0, 2, 2, 0.7f, 0.2f, 0x5ea1b0fc142c247bull },
+    { "At192k_2x_Bass", 192000.0, 2, 1, 1, 0.5f, 0.3f, 0x3d85fa1464de0813ull },
+    { "At32k_8x_4x12_Mono", 32000.0, 1, 3, 3, 0.8f, 0.0f, 0x31357c2d1a1dd94full, 1 },
 };
 
 void PrintTo (const HashCase& c, std::ostream* os) { *os << c.name; }
@@ -109,9 +117,10 @@ TEST_P (ValidationOutputHash, FixedProgrammeRendersTheRecordedSamples)
     rawSetParameter (fx, 3, c.atten);
     rawSetParameter (fx, 4, (float) c.cabinet / 3.0f);
     rawSetParameter (fx, 5, (float) c.oversampling / 3.0f);
-    prepareOrFail (*plugin, 2, c.rate, hostBlock);
+    prepareOrFail (*plugin, c.channels, c.rate, hostBlock);
 
     auto audio = programme (c.rate);
+    audio.setSize (c.channels, audio.getNumSamples(), true);
     processInPlace (*plugin, audio, fixedBlocks (hostBlock));
 
     const auto hash = hashOf (audio);
