@@ -115,7 +115,7 @@ TEST (PatchXmlInput, DeepDocumentsAreRefused)
 
     const auto deep = juce::String::repeatedString ("<a>", 100000);
     EXPECT_EQ (parsePatchText (deep), nullptr);
-    const auto block = PatchXmlTestSupport::blockFromText (deep);
+    const auto block = HostStateBlock::fromText (deep);
     EXPECT_EQ (xmlFromStateBlock (block.getData(), (int) block.getSize()), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostStateBlock.h"
 #include "ProcessorFixture.h"
 #include "ProductIdentifier.h"
 
@@ -61,20 +62,6 @@ inline juce::MemoryBlock programStateOf (QuorlePowerAmpAudioProcessor& processor
 {
     juce::MemoryBlock block;
     processor.getCurrentProgramStateInformation (block);
-    return block;
-}
-
-// A host state block around any text, wrapped as copyXmlToBinary wraps XML.
-inline juce::MemoryBlock blockFromText (const juce::String& text)
-{
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out << text;
-        out.writeByte (0);
-    }
     return block;
 }
 

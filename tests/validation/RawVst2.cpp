@@ -1,5 +1,7 @@
 #include "RawVst2.h"
 
+#include "HostStateBlock.h"
+
 #include <vector>
 
 namespace qpavalid
@@ -95,23 +97,9 @@ void rawProcess (Vst2::AEffect& effect, juce::AudioBuffer<float>& audio)
     float* const* channels = audio.getArrayOfWritePointers();
     effect.processReplacing (&effect, const_cast<float**> (channels), const_cast<float**> (channels), audio.getNumSamples());
 }
-juce::String chunkText (const juce::MemoryBlock& chunk)
-{
-    return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
-}
+juce::String chunkText (const juce::MemoryBlock& chunk) { return HostStateBlock::textOf (chunk); }
 
-juce::MemoryBlock chunkFromText (const juce::String& text)
-{
-    juce::MemoryBlock block;
-    {
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out << text;
-        out.writeByte (0);
-    }
-    return block;
-}
+juce::MemoryBlock chunkFromText (const juce::String& text) { return HostStateBlock::fromText (text); }
 
 void rawSetResumed (Vst2::AEffect& effect, bool resumed)
 {
