@@ -11,8 +11,7 @@
 
 namespace
 {
-constexpr int numCabinetParameters = 2;
-const char* const cabinetParameterNames[numCabinetParameters] = { "OnBypass", "CabType" };
+const char* const cabinetParameterNames[QuorleCabinet::parameterCount] = { "OnBypass", "CabType" };
 
 constexpr int lowHeadLength = 64;
 constexpr int highHeadLength = 128;
@@ -26,9 +25,9 @@ float gainOfType (int type)
 {
     switch (type)
     {
-        case 0: return 0.84f;
-        case 1: return 1.6f;
-        case 2: return 1.28f;
+        case QuorleCabinet::oneByTwelve: return 0.84f;
+        case QuorleCabinet::fourByTwelve: return 1.6f;
+        case QuorleCabinet::bass: return 1.28f;
         default: return 1.0f;
     }
 }
@@ -37,9 +36,9 @@ float gainOfType (int type)
 // any other type except "Off", which plays none (-1).
 int responseOfType (int type)
 {
-    if (type == QuorleCabinet::offType)
+    if (type == QuorleCabinet::off)
         return -1;
-    return type >= 0 && type < QuorleCabinet::offType ? type : QuorleCabinet::numResponses - 1;
+    return type >= 0 && type < QuorleCabinet::off ? type : QuorleCabinet::numResponses - 1;
 }
 
 std::unique_ptr<float[]> zeroedArray (int count)
@@ -85,8 +84,8 @@ void bandLimit (float rate, float* samples)
 QuorleCabinet::QuorleCabinet()
 {
     name = "Quorle Cabinet";
-    allocateParameterValues (numCabinetParameters);
-    numParameters = numCabinetParameters;
+    allocateParameterValues (parameterCount);
+    numParameters = parameterCount;
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, getDefaultParameter (i));
 
@@ -165,7 +164,7 @@ void QuorleCabinet::setParameter (int index, float value)
         return;
 
     storeParameterValue (index, value);
-    if (index == 0)
+    if (index == onBypass)
     {
         on.store (isSwitchedOn (value), std::memory_order_relaxed);
     }
@@ -180,7 +179,7 @@ void QuorleCabinet::setParameter (int index, float value)
 
 void QuorleCabinet::updateParameter (int index)
 {
-    if (index == 0)
+    if (index == onBypass)
         startBypassCrossfade();
     else if (! responsesPrepared.load())
         loadImpulseResponse(); // nothing prepared yet; once prepared, a change is only taken over
@@ -188,7 +187,7 @@ void QuorleCabinet::updateParameter (int index)
 
 float QuorleCabinet::getDefaultParameter (int index)
 {
-    return index == 0 ? 1.0f : 0.0f;
+    return index == onBypass ? 1.0f : 0.0f;
 }
 
 const char* QuorleCabinet::getParameterName (int index)
@@ -250,19 +249,19 @@ const float* QuorleCabinet::getBuiltInResponse (int number)
 {
     switch (number)
     {
-        case 1: return CabinetResponses::responses[0];
-        case 3: return CabinetResponses::responses[2];
+        case oneByTwelve + 1: return CabinetResponses::responses[0];
+        case bass + 1: return CabinetResponses::responses[2];
         default: return CabinetResponses::responses[1];
     }
 }
 
 void QuorleCabinet::copyBuiltInResponse (int type)
 {
-    if (type == offType)
+    if (type == off)
         rawResponse.fill (0.0f);
     else
     {
-        const float* source = (type >= 0 && type < offType) ? getBuiltInResponse (type + 1) : getBuiltInResponse (2);
+        const float* source = (type >= 0 && type < off) ? getBuiltInResponse (type + 1) : getBuiltInResponse (fourByTwelve + 1);
         std::copy_n (source, responseLength, rawResponse.begin());
     }
 }
@@ -324,7 +323,7 @@ void QuorleCabinet::loadImpulseResponse()
 
     for (int response = 0; response < numResponses; ++response)
     {
-        const int type = response < offType ? response : offType + 1;
+        const int type = response < off ? response : off + 1; // the last slot: any other number
         copyBuiltInResponse (type);
         copyImpulseResponse (gainedResponse.get(), 0.0f, false, rawResponse.data(), gainOfType (type));
         resampleImpulseResponse();
@@ -465,7 +464,7 @@ void QuorleCabinet::takeOverReadyResponse()
 bool QuorleCabinet::readyToConvolve (int numSamples)
 {
     takeOverReadyResponse();
-    if (cabinetType.load (std::memory_order_relaxed) == offType)
+    if (cabinetType.load (std::memory_order_relaxed) == off)
     {
         resumeFromSilence = true;
         return false;

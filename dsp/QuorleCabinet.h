@@ -27,8 +27,25 @@
 class QuorleCabinet : public ModuleModel
 {
 public:
+    // Module parameters, by index.
+    enum Parameter : int
+    {
+        onBypass,
+        cabType,
+        parameterCount
+    };
+
+    // The cabinet types as "CabType" numbers them. Any other number plays the second response
+    // at unity gain.
+    enum CabinetType : int
+    {
+        oneByTwelve,
+        fourByTwelve,
+        bass,
+        off
+    };
+
     static constexpr int responseLength = 8192;
-    static constexpr int offType = 3;
     // Prepared responses: the three built-in types, and the one any other type number gets.
     static constexpr int numResponses = 4;
 

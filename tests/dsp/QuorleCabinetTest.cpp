@@ -13,7 +13,8 @@
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-const float typeGains[] = { 0.84f, 1.6f, 1.28f };
+using CabinetType = QuorleCabinet::CabinetType;
+const float typeGains[] = { 0.84f, 1.6f, 1.28f }; // by type
 
 // The processor's preparation: rate, block size, reset, both parameters, push.
 void prepare (QuorleCabinet& cabinet, float rate, int type, float onValue = 1.0f, int blockSize = 256)
@@ -21,15 +22,15 @@ void prepare (QuorleCabinet& cabinet, float rate, int type, float onValue = 1.0f
     cabinet.setSampleRate (rate);
     cabinet.setMaxBlockSize (blockSize, true);
     cabinet.reset();
-    cabinet.setParameter (0, onValue);
-    cabinet.setParameter (1, (float) type / 3.0f);
+    cabinet.setParameter (QuorleCabinet::onBypass, onValue);
+    cabinet.setParameter (QuorleCabinet::cabType, (float) type / 3.0f);
     cabinet.updateAllParameters();
 }
 
 void switchOn (QuorleCabinet& cabinet, bool on)
 {
-    cabinet.setParameter (0, on ? 1.0f : 0.0f);
-    cabinet.updateParameter (0);
+    cabinet.setParameter (QuorleCabinet::onBypass, on ? 1.0f : 0.0f);
+    cabinet.updateParameter (QuorleCabinet::onBypass);
 }
 
 void processMono (QuorleCabinet& cabinet, std::vector<float>& x, int blockSize)
@@ -84,13 +85,13 @@ TEST (QuorleCabinet, ParametersMapBackFromHostValues)
     QuorleCabinet cabinet;
     EXPECT_STREQ (cabinet.getName(), "Quorle Cabinet");
     EXPECT_EQ (cabinet.getNumParameters(), 2);
-    EXPECT_STREQ (cabinet.getParameterName (0), "OnBypass");
-    EXPECT_STREQ (cabinet.getParameterName (1), "CabType");
-    EXPECT_STREQ (cabinet.getParameterName (2), "");
-    EXPECT_EQ (cabinet.getDefaultParameter (0), 1.0f);
-    EXPECT_EQ (cabinet.getDefaultParameter (1), 0.0f);
+    EXPECT_STREQ (cabinet.getParameterName (QuorleCabinet::onBypass), "OnBypass");
+    EXPECT_STREQ (cabinet.getParameterName (QuorleCabinet::cabType), "CabType");
+    EXPECT_STREQ (cabinet.getParameterName (QuorleCabinet::parameterCount), "");
+    EXPECT_EQ (cabinet.getDefaultParameter (QuorleCabinet::onBypass), 1.0f);
+    EXPECT_EQ (cabinet.getDefaultParameter (QuorleCabinet::cabType), 0.0f);
     EXPECT_TRUE (cabinet.isOn());
-    EXPECT_EQ (cabinet.getCabinetType(), 0);
+    EXPECT_EQ (cabinet.getCabinetType(), CabinetType::oneByTwelve);
 
     // "CabType" is 3x rounded half up.
     const std::pair<float, int> types[] = { { 0.0f, 0 },          { 0.49f / 3.0f, 0 }, { 0.5f / 3.0f, 1 },
@@ -98,23 +99,23 @@ TEST (QuorleCabinet, ParametersMapBackFromHostValues)
                                             { 2.49f / 3.0f, 2 },  { 2.5f / 3.0f, 3 },  { 1.0f, 3 } };
     for (const auto& [x, type] : types)
     {
-        cabinet.setParameter (1, x);
+        cabinet.setParameter (QuorleCabinet::cabType, x);
         EXPECT_EQ (cabinet.getCabinetType(), type) << "x = " << x;
-        EXPECT_EQ (cabinet.getParameter (1), x);
+        EXPECT_EQ (cabinet.getParameter (QuorleCabinet::cabType), x);
     }
 
     // "OnBypass" switches on from 0.5, as the host's switch reads it.
     const std::pair<float, bool> ons[] = { { 0.0f, false }, { 1e-6f, false }, { 0.3f, false }, { 0.5f, true }, { 1.0f, true } };
     for (const auto& [x, on] : ons)
     {
-        cabinet.setParameter (0, x);
+        cabinet.setParameter (QuorleCabinet::onBypass, x);
         EXPECT_EQ (cabinet.isOn(), on) << "x = " << x;
     }
 
     cabinet.setParameter (-1, 0.0f);
-    cabinet.setParameter (2, 0.0f);
-    EXPECT_EQ (cabinet.getParameter (0), 1.0f);
-    EXPECT_EQ (cabinet.getParameter (1), 1.0f);
+    cabinet.setParameter (QuorleCabinet::parameterCount, 0.0f);
+    EXPECT_EQ (cabinet.getParameter (QuorleCabinet::onBypass), 1.0f);
+    EXPECT_EQ (cabinet.getParameter (QuorleCabinet::cabType), 1.0f);
 }
 
 TEST (QuorleCabinet, FadeLengthFollowsTheRateBand)
@@ -125,7 +126,7 @@ TEST (QuorleCabinet, FadeLengthFollowsTheRateBand)
     for (const auto& [rate, length] : cases)
     {
         QuorleCabinet cabinet;
-        prepare (cabinet, rate, 1);
+        prepare (cabinet, rate, CabinetType::fourByTwelve);
         EXPECT_EQ (cabinet.getFadeLength(), length) << rate << " Hz";
         EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::Active);
     }
@@ -199,12 +200,12 @@ TEST_P (CabinetBlocks, OutputIsTheDirectConvolutionForAnyBlockSize)
     const int taps = rate < 68000.0f ? 4096 : 8192;
 
     QuorleCabinet measured;
-    prepare (measured, rate, 1);
+    prepare (measured, rate, CabinetType::fourByTwelve);
     const auto response = impulseResponse (measured, taps);
 
     const auto input = randomSignal (taps + 3000, 8u);
     QuorleCabinet cabinet;
-    prepare (cabinet, rate, 1, 1.0f, 64);
+    prepare (cabinet, rate, CabinetType::fourByTwelve, 1.0f, 64);
     auto left = input, right = input;
     for (auto& v : right)
         v = -0.5f * v;
@@ -243,7 +244,7 @@ class CabinetAtRate : public ::testing::TestWithParam<RateCase>
 TEST_P (CabinetAtRate, EachTypeKeepsItsResponseAcrossRates)
 {
     const auto c = GetParam();
-    for (int type = 0; type < 3; ++type)
+    for (int type : { CabinetType::oneByTwelve, CabinetType::fourByTwelve, CabinetType::bass })
     {
         QuorleCabinet cabinet;
         prepare (cabinet, c.rate, type);
@@ -278,14 +279,14 @@ TEST (QuorleCabinet, OffAndBypassedPassTheInputExactly)
     for (int blockSize : { 1, 17, 512 })
     {
         QuorleCabinet off;
-        prepare (off, 48000.0f, 3);
+        prepare (off, 48000.0f, CabinetType::off);
         auto x = input;
         processMono (off, x, blockSize);
         EXPECT_EQ (x, input) << "Off, block " << blockSize;
         EXPECT_EQ (off.getCrossfadeState(), CrossfadeState::Active);
 
         QuorleCabinet bypassed;
-        prepare (bypassed, 48000.0f, 1, 0.0f);
+        prepare (bypassed, 48000.0f, CabinetType::fourByTwelve, 0.0f);
         EXPECT_EQ (bypassed.getCrossfadeState(), CrossfadeState::Bypassed);
         auto l = input, r = input;
         for (size_t pos = 0; pos < l.size(); pos += (size_t) blockSize)
@@ -303,7 +304,7 @@ TEST (QuorleCabinet, FadeInStartsFromEnginesThatDidNotAdvanceWhileBypassed)
     const auto later = randomSignal (4000, 3u);
 
     QuorleCabinet cabinet;
-    prepare (cabinet, 48000.0f, 0, 0.0f);
+    prepare (cabinet, 48000.0f, CabinetType::oneByTwelve, 0.0f);
     auto x = bypassedStretch;
     processMono (cabinet, x, 128);
     switchOn (cabinet, true);
@@ -312,7 +313,7 @@ TEST (QuorleCabinet, FadeInStartsFromEnginesThatDidNotAdvanceWhileBypassed)
     processMono (cabinet, y, 128);
 
     QuorleCabinet fresh;
-    prepare (fresh, 48000.0f, 0);
+    prepare (fresh, 48000.0f, CabinetType::oneByTwelve);
     auto wet = later;
     processMono (fresh, wet, 128);
 
@@ -346,12 +347,12 @@ TEST (QuorleCabinet, SwitchingOnAndOffDoesNotClick)
         input[(size_t) i] = 0.5f * (float) std::sin (2.0 * pi * 220.0 * i / rate);
 
     QuorleCabinet reference;
-    prepare (reference, rate, 1);
+    prepare (reference, rate, CabinetType::fourByTwelve);
     auto wet = input;
     processMono (reference, wet, 64);
 
     QuorleCabinet cabinet;
-    prepare (cabinet, rate, 1);
+    prepare (cabinet, rate, CabinetType::fourByTwelve);
     std::vector<float> out = input;
     // off at 3000, back on half way through that fade (reversal), off again at 9000, on at 14000
     const std::pair<int, bool> switches[] = { { 3000, false }, { 4000, true }, { 9000, false }, { 14000, true } };
@@ -385,13 +386,13 @@ TEST (QuorleCabinet, ReloadingTheSameTypeChangesNothing)
 {
     const auto input = randomSignal (12000, 4u);
     QuorleCabinet a, b;
-    prepare (a, 44100.0f, 2);
-    prepare (b, 44100.0f, 2);
+    prepare (a, 44100.0f, CabinetType::bass);
+    prepare (b, 44100.0f, CabinetType::bass);
     auto x = input, y = input;
     for (size_t pos = 0; pos < x.size(); pos += 100)
     {
         if (pos == 5000)
-            b.updateParameter (1);
+            b.updateParameter (QuorleCabinet::cabType);
         a.processMonoBlock (x.data() + pos, 100);
         b.processMonoBlock (y.data() + pos, 100);
     }
@@ -401,18 +402,18 @@ TEST (QuorleCabinet, ReloadingTheSameTypeChangesNothing)
 TEST (QuorleCabinet, ATypeChangeIsTakenOverAtTheNextBlock)
 {
     QuorleCabinet cabinet;
-    prepare (cabinet, 96000.0f, 0);
+    prepare (cabinet, 96000.0f, CabinetType::oneByTwelve);
     impulseResponse (cabinet, 9000);
-    cabinet.setParameter (1, 2.0f / 3.0f);
-    cabinet.updateParameter (1);
+    cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::bass / 3.0f);
+    cabinet.updateParameter (QuorleCabinet::cabType);
     std::vector<float> silence (20000, 0.0f); // lets the ring's earlier products run out
     processMono (cabinet, silence, 512);
     const auto second = impulseResponse (cabinet, 8192);
     for (int i = 0; i < 8192; ++i)
-        ASSERT_NEAR (second[(size_t) i], 0.1f * typeGains[2] * CabinetResponses::responses[2][i], 2e-7) << "i = " << i;
+        ASSERT_NEAR (second[(size_t) i], 0.1f * typeGains[CabinetType::bass] * CabinetResponses::responses[2][i], 2e-7) << "i = " << i;
 
     // Switching to "Off" passes through at once, before any new response is taken over.
-    cabinet.setParameter (1, 1.0f);
+    cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::off / 3.0f);
     auto input = randomSignal (256, 5u), x = input;
     cabinet.processMonoBlock (x.data(), 256);
     EXPECT_EQ (x, input);
@@ -422,7 +423,7 @@ TEST (QuorleCabinet, ATypeChangeIsTakenOverAtTheNextBlock)
 TEST (QuorleCabinet, LongerBlocksGrowTheBuffersBeforeProcessing)
 {
     QuorleCabinet cabinet;
-    prepare (cabinet, 48000.0f, 1, 1.0f, 512);
+    prepare (cabinet, 48000.0f, CabinetType::fourByTwelve, 1.0f, 512);
     cabinet.setMaxBlockSize (128, false);
     EXPECT_EQ (cabinet.getMaxBlockSize(), 128);
 
@@ -451,9 +452,9 @@ TEST (QuorleCabinet, BuiltInResponsesAreNumberedFromOne)
 
     // A type outside 0..3 loads the second response with gain 1.
     QuorleCabinet cabinet;
-    prepare (cabinet, 96000.0f, 1);
+    prepare (cabinet, 96000.0f, CabinetType::fourByTwelve);
     cabinet.setCabinetType (9);
-    cabinet.updateParameter (1);
+    cabinet.updateParameter (QuorleCabinet::cabType);
     std::vector<float> silence (20000, 0.0f);
     processMono (cabinet, silence, 512);
     const auto out = impulseResponse (cabinet, 4096);
@@ -470,7 +471,7 @@ TEST (QuorleCabinetRates, ARateOfZeroFromTheHostIsSurvived)
         cabinet.setSampleRate (rate);
         cabinet.setMaxBlockSize (16, true);
         cabinet.reset();
-        cabinet.setParameter (1, 1.0f / 3.0f);
+        cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::fourByTwelve / 3.0f);
         cabinet.updateAllParameters();
         float left[16] = { 1.0f }, right[16] = { 1.0f };
         cabinet.processStereoBlock (left, right, 16);
@@ -480,7 +481,7 @@ TEST (QuorleCabinetRates, ARateOfZeroFromTheHostIsSurvived)
         // A real rate afterwards brings the cabinet back.
         cabinet.setSampleRate (48000.0f);
         cabinet.reset();
-        cabinet.setParameter (1, 1.0f / 3.0f);
+        cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::fourByTwelve / 3.0f);
         cabinet.updateAllParameters();
         float impulse[64] = { 1.0f };
         cabinet.processMonoBlock (impulse, 64);
