@@ -29,7 +29,7 @@ struct PreparedCabinet
         cabinet.setMaxBlockSize (blockSize, true);
         cabinet.reset();
         cabinet.setParameter (QuorleCabinet::onBypass, 1.0f);
-        cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::fourByTwelve / 3.0f);
+        cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::CabinetType::fourByTwelve / 3.0f);
         cabinet.updateAllParameters();
     }
 };

@@ -1,13 +1,10 @@
 #include "QuorleCabinet.h"
 
-#include "BandLimitFilter.h"
 #include "SwitchThreshold.h"
-#include "cabinet/CabinetResponses.h"
 
 #include <algorithm>
 #include <cmath>
 #include <thread>
-#include <vector>
 
 namespace
 {
@@ -20,64 +17,18 @@ constexpr int enginePartitions = 7;
 constexpr int engineRing = 32;
 constexpr float outputScale = 0.2f;
 
-// Gain applied to each built-in response when it is loaded; "Off" and unknown types use 1.
-float gainOfType (int type)
-{
-    switch (type)
-    {
-        case QuorleCabinet::oneByTwelve: return 0.84f;
-        case QuorleCabinet::fourByTwelve: return 1.6f;
-        case QuorleCabinet::bass: return 1.28f;
-        default: return 1.0f;
-    }
-}
-
 // The prepared response a type plays: its own for the three built-in types, the last one for
 // any other type except "Off", which plays none (-1).
 int responseOfType (int type)
 {
-    if (type == QuorleCabinet::off)
+    if (type == QuorleCabinet::CabinetType::off)
         return -1;
-    return type >= 0 && type < QuorleCabinet::off ? type : QuorleCabinet::numResponses - 1;
+    return type >= 0 && type < QuorleCabinet::CabinetType::off ? type : QuorleCabinet::numResponses - 1;
 }
 
 std::unique_ptr<float[]> zeroedArray (int count)
 {
     return std::make_unique<float[]> ((size_t) count);
-}
-
-// 4-point Lagrange interpolation of w at t = n + u, between w[n] and w[n + 1]; samples
-// outside the response count as zero.
-float lagrangeAt (const float* w, int n, float u)
-{
-    const auto at = [w] (int index)
-    { return index >= 0 && index <= QuorleCabinet::responseLength - 1 ? w[index] : 0.0f; };
-    const float y0 = at (n), y1 = at (n + 1), y2 = at (n + 2), y3 = at (n + 3);
-    return -(u - 1.0f) * (u - 2.0f) * (u - 3.0f) / 6.0f * y0 + u * (u - 2.0f) * (u - 3.0f) / 2.0f * y1
-           - u * (u - 1.0f) * (u - 3.0f) / 2.0f * y2 + u * (u - 1.0f) * (u - 2.0f) / 6.0f * y3;
-}
-
-// Resamples 8192 samples at 96 kHz to the given rate, keeping the gain (factor q).
-void resampleTo (float rate, const float* w, float* output)
-{
-    const float q = 96000.0f / rate;
-    for (int i = 0; i < QuorleCabinet::responseLength; ++i)
-    {
-        const float t = (float) i * q;
-        const int n = (int) std::floor (t);
-        const float u = t - (float) n;
-        output[i] = q * lagrangeAt (w, n, u);
-    }
-}
-
-void bandLimit (float rate, float* samples)
-{
-    BandLimitFilter filter;
-    filter.setSampleRate (rate);
-    filter.setCutoffMode (1.0f);
-    filter.updateCoefficients();
-    for (int i = 0; i < QuorleCabinet::responseLength; ++i)
-        filter.processInPlace (samples[i]);
 }
 } // namespace
 
@@ -245,34 +196,13 @@ void QuorleCabinet::setCabinetType (int type)
     cabinetType.store (type, std::memory_order_relaxed);
 }
 
-const float* QuorleCabinet::getBuiltInResponse (int number)
-{
-    switch (number)
-    {
-        case oneByTwelve + 1: return CabinetResponses::responses[0];
-        case bass + 1: return CabinetResponses::responses[2];
-        default: return CabinetResponses::responses[1];
-    }
-}
-
-void QuorleCabinet::copyBuiltInResponse (int type)
-{
-    if (type == off)
-        rawResponse.fill (0.0f);
-    else
-    {
-        const float* source = (type >= 0 && type < off) ? getBuiltInResponse (type + 1) : getBuiltInResponse (fourByTwelve + 1);
-        std::copy_n (source, responseLength, rawResponse.begin());
-    }
-}
-
 void QuorleCabinet::selectRawResponse()
 {
     const std::lock_guard<std::mutex> guard (parameterLock);
     const int type = cabinetType.load (std::memory_order_relaxed);
     if (reloadPending || type != loadedType)
     {
-        copyBuiltInResponse (type);
+        CabinetResponsePreparation::copyBuiltInResponse (type, rawResponse.data());
         loadedType = type;
         reloadPending = false;
     }
@@ -323,10 +253,11 @@ void QuorleCabinet::loadImpulseResponse()
 
     for (int response = 0; response < numResponses; ++response)
     {
-        const int type = response < off ? response : off + 1; // the last slot: any other number
-        copyBuiltInResponse (type);
-        copyImpulseResponse (gainedResponse.get(), 0.0f, false, rawResponse.data(), gainOfType (type));
-        resampleImpulseResponse();
+        const int type = response < CabinetType::off ? response : CabinetType::off + 1; // the last: any other number
+        CabinetResponsePreparation::copyBuiltInResponse (type, rawResponse.data());
+        CabinetResponsePreparation::copyImpulseResponse (gainedResponse.get(), 0.0f, false, rawResponse.data(),
+                                                         CabinetResponsePreparation::gainOfType (type));
+        CabinetResponsePreparation::prepareForRate (sampleRate, gainedResponse.get(), resampledResponse.get());
 
         const float* w = resampledResponse.get();
         std::copy_n (w, highHeadLength, preparedHeads.get() + response * highHeadLength);
@@ -347,79 +278,13 @@ void QuorleCabinet::loadImpulseResponse()
     }
 
     const int type = cabinetType.load (std::memory_order_relaxed);
-    copyBuiltInResponse (type);
+    CabinetResponsePreparation::copyBuiltInResponse (type, rawResponse.data());
     loadedType = type;
     reloadPending = false;
 
     loadGeneration.fetch_add (1);
     responsesPrepared = true;
     responseReady.store (true, std::memory_order_seq_cst);
-}
-
-void QuorleCabinet::copyImpulseResponse (float* destination, float delayMs, bool invert, const float* source, float gain)
-{
-    std::vector<float> w ((size_t) responseLength);
-    const float sign = invert ? -1.0f : 1.0f;
-    for (int i = 0; i < responseLength; ++i)
-        w[(size_t) i] = source[i] * gain * sign;
-
-    const float d = delayMs * 96.0f;
-    const int c = (int) std::floor (d);
-    std::fill_n (destination, std::clamp (c, 0, responseLength), 0.0f);
-    if (c > responseLength - 1)
-        return;
-
-    const float fraction = d - (float) c;
-    for (int k = 0; k <= responseLength - 1 - c; ++k)
-    {
-        if (fraction == 0.0f)
-            destination[c + k] = w[(size_t) k];
-        else
-        {
-            // w at k - fraction, i.e. between w[k - 1] and w[k]; samples before 0 are zero.
-            const int n = k - 2;
-            const auto at = [&w] (int index) { return index >= 0 && index < responseLength ? w[(size_t) index] : 0.0f; };
-            const float u = 2.0f - fraction; // position from w[n]
-            const float y0 = at (n), y1 = at (n + 1), y2 = at (n + 2), y3 = at (n + 3);
-            destination[c + k] = -(u - 1.0f) * (u - 2.0f) * (u - 3.0f) / 6.0f * y0
-                                 + u * (u - 2.0f) * (u - 3.0f) / 2.0f * y1
-                                 - u * (u - 1.0f) * (u - 3.0f) / 2.0f * y2 + u * (u - 1.0f) * (u - 2.0f) / 6.0f * y3;
-        }
-    }
-}
-
-void QuorleCabinet::resampleImpulseResponse()
-{
-    std::vector<float> w (gainedResponse.get(), gainedResponse.get() + responseLength);
-    float* output = resampledResponse.get();
-    const float rate = sampleRate;
-
-    // A host may prepare at a rate of 0 before it knows its own: there is nothing to resample
-    // to, so the cabinet stays silent until a real rate arrives.
-    if (! (rate > 0.0f))
-    {
-        std::fill (output, output + responseLength, 0.0f);
-        return;
-    }
-
-    // The filter is set up for the host rate even where it runs on the 96 kHz data.
-    if (rate < 92100.0f)
-    {
-        bandLimit (rate, w.data());
-        resampleTo (rate, w.data(), output);
-    }
-    else if (rate > 136200.0f)
-    {
-        resampleTo (rate, w.data(), output);
-        bandLimit (rate, output);
-    }
-    else
-    {
-        std::copy (w.begin(), w.end(), output);
-    }
-
-    for (int i = 0; i < responseLength; ++i)
-        output[i] *= 0.5f;
 }
 
 void QuorleCabinet::swapImpulseResponse (int response)
@@ -464,7 +329,7 @@ void QuorleCabinet::takeOverReadyResponse()
 bool QuorleCabinet::readyToConvolve (int numSamples)
 {
     takeOverReadyResponse();
-    if (cabinetType.load (std::memory_order_relaxed) == off)
+    if (cabinetType.load (std::memory_order_relaxed) == CabinetType::off)
     {
         resumeFromSilence = true;
         return false;

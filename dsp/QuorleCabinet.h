@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CabinetResponsePreparation.h"
 #include "CrossfadeState.h"
 #include "HeadConvolution.h"
 #include "ModuleModel.h"
@@ -35,17 +36,9 @@ public:
         parameterCount
     };
 
-    // The cabinet types as "CabType" numbers them. Any other number plays the second response
-    // at unity gain.
-    enum CabinetType : int
-    {
-        oneByTwelve,
-        fourByTwelve,
-        bass,
-        off
-    };
+    using CabinetType = CabinetResponsePreparation::CabinetType;
 
-    static constexpr int responseLength = 8192;
+    static constexpr int responseLength = CabinetResponsePreparation::responseLength;
     // Prepared responses: the three built-in types, and the one any other type number gets.
     static constexpr int numResponses = 4;
 
@@ -72,7 +65,7 @@ public:
     void setCabinetType (int type);
     void selectRawResponse();
     // 1: the first response, 3: the third, any other number: the second.
-    static const float* getBuiltInResponse (int number);
+    static const float* getBuiltInResponse (int number) { return CabinetResponsePreparation::builtInResponse (number); }
 
     int getCabinetType() const { return cabinetType.load (std::memory_order_relaxed); }
     bool isOn() const { return on.load (std::memory_order_relaxed); }
@@ -82,14 +75,11 @@ public:
 private:
     void startBypassCrossfade();
     void loadImpulseResponse();
-    void copyImpulseResponse (float* destination, float delayMs, bool invert, const float* source, float gain);
-    void resampleImpulseResponse();
     void swapImpulseResponse (int response);
     void convolveMono (float* samples, int numSamples);
     void convolveStereo (float* left, float* right, int numSamples);
     bool readyToConvolve (int numSamples);
 
-    void copyBuiltInResponse (int type);
     void withdrawResponse();
     void takeOverReadyResponse();
     void endFade (CrossfadeState from, CrossfadeState to);

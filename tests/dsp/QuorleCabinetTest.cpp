@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <complex>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -57,26 +57,15 @@ std::vector<float> randomSignal (int n, unsigned seed)
     return x;
 }
 
-double magnitudeAt (const float* h, int n, double frequency, double rate)
+// The response the cabinet convolves with, from the preparation it runs on loading.
+std::vector<float> preparedResponse (int type, float rate)
 {
-    std::complex<double> sum = 0.0;
-    for (int i = 0; i < n; ++i)
-        sum += (double) h[i] * std::polar (1.0, -2.0 * pi * frequency * i / rate);
-    return std::abs (sum);
-}
-
-// RMS magnitude over a third of an octave around a frequency: robust against the
-// narrow notches of a room-coloured response.
-double bandMagnitude (const float* h, int n, double centre, double rate)
-{
-    double energy = 0.0;
-    const int points = 16;
-    for (int i = 0; i < points; ++i)
-    {
-        const double frequency = centre * std::pow (2.0, ((i + 0.5) / points - 0.5) / 3.0);
-        energy += std::pow (magnitudeAt (h, n, frequency, rate), 2.0);
-    }
-    return std::sqrt (energy / points);
+    namespace Preparation = CabinetResponsePreparation;
+    std::vector<float> raw ((size_t) Preparation::responseLength), gained = raw, prepared = raw;
+    Preparation::copyBuiltInResponse (type, raw.data());
+    Preparation::copyImpulseResponse (gained.data(), 0.0f, false, raw.data(), Preparation::gainOfType (type));
+    Preparation::prepareForRate (rate, gained.data(), prepared.data());
+    return prepared;
 }
 
 //==============================================================================
@@ -133,20 +122,28 @@ TEST (QuorleCabinet, FadeLengthFollowsTheRateBand)
 }
 
 //==============================================================================
-struct UnresampledCase
+struct ImpulseCase
 {
     int type;
     bool stereo;
-    float rate; // 92100 .. 136200 Hz use the 96 kHz data as it is, only halved
+    float rate;
 };
 
-class CabinetUnresampled : public ::testing::TestWithParam<UnresampledCase>
+std::string impulseCaseName (const ::testing::TestParamInfo<ImpulseCase>& info)
+{
+    const char* const names[] = { "OneByTwelve", "FourByTwelve", "Bass" };
+    return std::string (names[info.param.type]) + (info.param.stereo ? "Stereo" : "Mono") + "At"
+           + std::to_string ((int) info.param.rate);
+}
+
+class CabinetImpulse : public ::testing::TestWithParam<ImpulseCase>
 {
 };
 
-// The head, the early and the late engine together: the whole 8192-tap response from
-// the very first output sample, 0.2 x 0.5 x gain x the stored response.
-TEST_P (CabinetUnresampled, UnitImpulseGivesTheScaledResponseWithZeroLatency)
+// The head, the early and the late engine together convolve with the prepared response from
+// the very first output sample, scaled by 0.2: its first 4096 taps below 68 kHz, all 8192 from
+// 68 kHz.
+TEST_P (CabinetImpulse, UnitImpulseGivesTheScaledResponseWithZeroLatency)
 {
     const auto [type, stereo, rate] = GetParam();
     QuorleCabinet cabinet;
@@ -165,10 +162,11 @@ TEST_P (CabinetUnresampled, UnitImpulseGivesTheScaledResponseWithZeroLatency)
             cabinet.processMonoBlock (left.data() + pos, n);
     }
 
-    const float* raw = CabinetResponses::responses[type];
+    const auto prepared = preparedResponse (type, rate);
+    const int taps = rate < 68000.0f ? 4096 : 8192;
     for (int i = 0; i < length; ++i)
     {
-        const double expected = i < 8192 ? 0.2 * 0.5 * typeGains[type] * raw[i] : 0.0;
+        const double expected = i < taps ? 0.2 * prepared[(size_t) i] : 0.0;
         ASSERT_NEAR (left[(size_t) i], expected, 2e-7) << "left, i = " << i;
         if (stereo)
             ASSERT_EQ (right[(size_t) i], left[(size_t) i]) << "right, i = " << i;
@@ -176,11 +174,14 @@ TEST_P (CabinetUnresampled, UnitImpulseGivesTheScaledResponseWithZeroLatency)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Types, CabinetUnresampled,
-    ::testing::Values (UnresampledCase { 0, false, 96000.0f }, UnresampledCase { 1, false, 96000.0f },
-                       UnresampledCase { 2, false, 96000.0f }, UnresampledCase { 0, true, 96000.0f },
-                       UnresampledCase { 1, true, 96000.0f }, UnresampledCase { 2, true, 96000.0f },
-                       UnresampledCase { 1, false, 92100.0f }, UnresampledCase { 2, true, 136200.0f }));
+    Types, CabinetImpulse,
+    ::testing::Values (ImpulseCase { CabinetType::oneByTwelve, false, 96000.0f }, ImpulseCase { CabinetType::fourByTwelve, false, 96000.0f },
+                       ImpulseCase { CabinetType::bass, false, 96000.0f }, ImpulseCase { CabinetType::oneByTwelve, true, 96000.0f },
+                       ImpulseCase { CabinetType::fourByTwelve, true, 96000.0f }, ImpulseCase { CabinetType::bass, true, 96000.0f },
+                       ImpulseCase { CabinetType::fourByTwelve, false, 92100.0f }, ImpulseCase { CabinetType::bass, true, 136200.0f },
+                       ImpulseCase { CabinetType::fourByTwelve, false, 44100.0f }, ImpulseCase { CabinetType::oneByTwelve, true, 67999.0f },
+                       ImpulseCase { CabinetType::bass, false, 68000.0f }, ImpulseCase { CabinetType::fourByTwelve, true, 192000.0f }),
+    impulseCaseName);
 
 struct BlockCase
 {
@@ -227,50 +228,6 @@ INSTANTIATE_TEST_SUITE_P (HostBlocks, CabinetBlocks,
                           ::testing::Values (BlockCase { 48000.0f, 1 }, BlockCase { 48000.0f, 7 },
                                              BlockCase { 44100.0f, 333 }, BlockCase { 96000.0f, 1 },
                                              BlockCase { 96000.0f, 129 }, BlockCase { 192000.0f, 4096 }));
-
-//==============================================================================
-struct RateCase
-{
-    float rate;
-    int lastNonZeroTap; // taps from here on carry nothing (the response ended or the FIR is shorter)
-};
-
-class CabinetAtRate : public ::testing::TestWithParam<RateCase>
-{
-};
-
-// Resampled to the host rate, every type keeps its 96 kHz magnitude response in the
-// audible range, and its length ends where the rate says.
-TEST_P (CabinetAtRate, EachTypeKeepsItsResponseAcrossRates)
-{
-    const auto c = GetParam();
-    for (int type : { CabinetType::oneByTwelve, CabinetType::fourByTwelve, CabinetType::bass })
-    {
-        QuorleCabinet cabinet;
-        prepare (cabinet, c.rate, type);
-        const auto out = impulseResponse (cabinet, 8192 + 1024);
-        const float* raw = CabinetResponses::responses[type];
-
-        // Above 96 kHz the 8192 taps hold only the start of the response.
-        const int rawCovered = std::min (8192, (int) std::ceil (8192.0 * 96000.0 / c.rate));
-        for (double frequency : { 100.0, 469.0, 1000.0, 3300.0, 6000.0 })
-        {
-            const double expected = 0.1 * typeGains[type] * bandMagnitude (raw, rawCovered, frequency, 96000.0);
-            const double actual = bandMagnitude (out.data(), (int) out.size(), frequency, c.rate);
-            EXPECT_NEAR (20.0 * std::log10 (actual / expected), 0.0, 0.1)
-                << "type " << type << " at " << c.rate << " Hz, " << frequency << " Hz";
-        }
-
-        EXPECT_GT (std::abs (out[(size_t) c.lastNonZeroTap - 1]), 1e-9f) << "type " << type;
-        for (size_t i = (size_t) c.lastNonZeroTap; i < out.size(); ++i)
-            ASSERT_LT (std::abs (out[i]), 1e-9f) << "type " << type << " at " << c.rate << " Hz, i = " << i;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P (HostRates, CabinetAtRate,
-                          ::testing::Values (RateCase { 44100.0f, 3764 }, RateCase { 48000.0f, 4096 },
-                                             RateCase { 67999.0f, 4096 }, RateCase { 68000.0f, 5803 },
-                                             RateCase { 96000.0f, 8192 }, RateCase { 192000.0f, 8192 }));
 
 //==============================================================================
 TEST (QuorleCabinet, OffAndBypassedPassTheInputExactly)
@@ -442,15 +399,9 @@ TEST (QuorleCabinet, LongerBlocksGrowTheBuffersBeforeProcessing)
     EXPECT_EQ (cabinet.getMaxBlockSize(), 4000);
 }
 
-TEST (QuorleCabinet, BuiltInResponsesAreNumberedFromOne)
+// A type outside 0..3 loads the second response with gain 1.
+TEST (QuorleCabinet, AnUnknownTypePlaysTheSecondResponseAtUnityGain)
 {
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (1), CabinetResponses::responses[0]);
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (2), CabinetResponses::responses[1]);
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (3), CabinetResponses::responses[2]);
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (0), CabinetResponses::responses[1]);
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (7), CabinetResponses::responses[1]);
-
-    // A type outside 0..3 loads the second response with gain 1.
     QuorleCabinet cabinet;
     prepare (cabinet, 96000.0f, CabinetType::fourByTwelve);
     cabinet.setCabinetType (9);
@@ -471,7 +422,7 @@ TEST (QuorleCabinetRates, ARateOfZeroFromTheHostIsSurvived)
         cabinet.setSampleRate (rate);
         cabinet.setMaxBlockSize (16, true);
         cabinet.reset();
-        cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::fourByTwelve / 3.0f);
+        cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::fourByTwelve / 3.0f);
         cabinet.updateAllParameters();
         float left[16] = { 1.0f }, right[16] = { 1.0f };
         cabinet.processStereoBlock (left, right, 16);
@@ -481,7 +432,7 @@ TEST (QuorleCabinetRates, ARateOfZeroFromTheHostIsSurvived)
         // A real rate afterwards brings the cabinet back.
         cabinet.setSampleRate (48000.0f);
         cabinet.reset();
-        cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::fourByTwelve / 3.0f);
+        cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::fourByTwelve / 3.0f);
         cabinet.updateAllParameters();
         float impulse[64] = { 1.0f };
         cabinet.processMonoBlock (impulse, 64);

@@ -43,7 +43,7 @@ std::vector<float> impulseResponseAfterSilence (QuorleCabinet& cabinet, int leng
 TEST (QuorleCabinetThreads, ParameterChangesWhileTheAudioThreadProcesses)
 {
     QuorleCabinet cabinet;
-    prepare (cabinet, 48000.0f, QuorleCabinet::fourByTwelve, 64);
+    prepare (cabinet, 48000.0f, QuorleCabinet::CabinetType::fourByTwelve, 64);
 
     std::atomic<bool> stopAudio { false };
     std::atomic<long> blocks { 0 };
@@ -100,12 +100,12 @@ TEST (QuorleCabinetThreads, ParameterChangesWhileTheAudioThreadProcesses)
     EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::Active);
 
     // A final load on this thread; the engines must hold exactly that response.
-    cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::bass / 3.0f);
+    cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::CabinetType::bass / 3.0f);
     cabinet.updateParameter (QuorleCabinet::cabType);
     const auto out = impulseResponseAfterSilence (cabinet, 4096);
 
     QuorleCabinet fresh;
-    prepare (fresh, 48000.0f, QuorleCabinet::bass, 64);
+    prepare (fresh, 48000.0f, QuorleCabinet::CabinetType::bass, 64);
     const auto expected = impulseResponseAfterSilence (fresh, 4096);
     for (int i = 0; i < 4096; ++i)
         ASSERT_NEAR (out[(size_t) i], expected[(size_t) i], 1e-7) << "i = " << i;
