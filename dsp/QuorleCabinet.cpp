@@ -10,13 +10,6 @@ namespace
 {
 const char* const cabinetParameterNames[QuorleCabinet::parameterCount] = { "OnBypass", "CabType" };
 
-constexpr int lowHeadLength = 64;
-constexpr int highHeadLength = 128;
-constexpr float lowRateLimit = 68000.0f;
-constexpr int enginePartitions = 7;
-constexpr int engineRing = 32;
-constexpr float outputScale = 0.2f;
-
 // The prepared response a type plays: its own for the three built-in types, the last one for
 // any other type except "Off", which plays none (-1).
 int responseOfType (int type)
@@ -24,11 +17,6 @@ int responseOfType (int type)
     if (type == QuorleCabinet::CabinetType::off)
         return -1;
     return type >= 0 && type < QuorleCabinet::CabinetType::off ? type : QuorleCabinet::numResponses - 1;
-}
-
-std::unique_ptr<float[]> zeroedArray (int count)
-{
-    return std::make_unique<float[]> ((size_t) count);
 }
 } // namespace
 
@@ -40,25 +28,12 @@ QuorleCabinet::QuorleCabinet()
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, getDefaultParameter (i));
 
-    lowHistoryLeft = zeroedArray (lowHeadLength);
-    lowHistoryRight = zeroedArray (lowHeadLength);
-    highHistoryLeft = zeroedArray (highHeadLength);
-    highHistoryRight = zeroedArray (highHeadLength);
-    resampledResponse = zeroedArray (responseLength);
-    gainedResponse = zeroedArray (responseLength);
-    headTaps = zeroedArray (highHeadLength);
-    preparedHeads = zeroedArray (numResponses * highHeadLength);
-    lowEarlyEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2 * lowHeadLength, engineRing, numResponses);
-    lowLateEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 1024, engineRing, numResponses);
-    highEarlyEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2 * highHeadLength, engineRing, numResponses);
-    highLateEngine = std::make_unique<PartitionedConvolver> (enginePartitions, 2048, engineRing, numResponses);
+    resampledResponse = std::make_unique<float[]> ((size_t) responseLength);
+    gainedResponse = std::make_unique<float[]> ((size_t) responseLength);
 
     clear();
     init();
-    lowEarlyEngine->reset();
-    lowLateEngine->reset();
-    highEarlyEngine->reset();
-    highLateEngine->reset();
+    convolver.resetEngines();
 }
 
 QuorleCabinet::~QuorleCabinet() = default;
@@ -67,7 +42,7 @@ QuorleCabinet::~QuorleCabinet() = default;
 void QuorleCabinet::setSampleRate (float rate)
 {
     ModuleModel::setSampleRate (rate);
-    lowRate = rate < lowRateLimit;
+    convolver.setRate (rate);
 }
 
 void QuorleCabinet::reset()
@@ -75,19 +50,12 @@ void QuorleCabinet::reset()
     clear();
     init();
     const std::lock_guard<std::mutex> guard (parameterLock);
-    lowEarlyEngine->reset();
-    lowLateEngine->reset();
-    highEarlyEngine->reset();
-    highLateEngine->reset();
+    convolver.resetEngines();
 }
 
 void QuorleCabinet::clear()
 {
-    historyIndex = 0;
-    std::fill_n (lowHistoryLeft.get(), lowHeadLength, 0.0f);
-    std::fill_n (lowHistoryRight.get(), lowHeadLength, 0.0f);
-    std::fill_n (highHistoryLeft.get(), highHeadLength, 0.0f);
-    std::fill_n (highHistoryRight.get(), highHeadLength, 0.0f);
+    convolver.clearHistories();
 }
 
 void QuorleCabinet::init()
@@ -96,8 +64,7 @@ void QuorleCabinet::init()
     withdrawResponse();
     std::fill_n (resampledResponse.get(), responseLength, 0.0f);
     std::fill_n (gainedResponse.get(), responseLength, 0.0f);
-    std::fill_n (headTaps.get(), highHeadLength, 0.0f);
-    std::fill_n (preparedHeads.get(), numResponses * highHeadLength, 0.0f);
+    convolver.clearHeads();
     reloadPending = true;
     responsesPrepared = false;
 }
@@ -258,23 +225,7 @@ void QuorleCabinet::loadImpulseResponse()
         CabinetResponsePreparation::copyImpulseResponse (gainedResponse.get(), 0.0f, false, rawResponse.data(),
                                                          CabinetResponsePreparation::gainOfType (type));
         CabinetResponsePreparation::prepareForRate (sampleRate, gainedResponse.get(), resampledResponse.get());
-
-        const float* w = resampledResponse.get();
-        std::copy_n (w, highHeadLength, preparedHeads.get() + response * highHeadLength);
-        if (lowRate)
-        {
-            lowEarlyEngine->loadImpulseLeft (w, lowHeadLength, response);
-            lowEarlyEngine->loadImpulseRight (w, lowHeadLength, response);
-            lowLateEngine->loadImpulseLeft (w, 512, response);
-            lowLateEngine->loadImpulseRight (w, 512, response);
-        }
-        else
-        {
-            highEarlyEngine->loadImpulseLeft (w, highHeadLength, response);
-            highEarlyEngine->loadImpulseRight (w, highHeadLength, response);
-            highLateEngine->loadImpulseLeft (w, 1024, response);
-            highLateEngine->loadImpulseRight (w, 1024, response);
-        }
+        convolver.load (resampledResponse.get(), response);
     }
 
     const int type = cabinetType.load (std::memory_order_relaxed);
@@ -285,21 +236,6 @@ void QuorleCabinet::loadImpulseResponse()
     loadGeneration.fetch_add (1);
     responsesPrepared = true;
     responseReady.store (true, std::memory_order_seq_cst);
-}
-
-void QuorleCabinet::swapImpulseResponse (int response)
-{
-    std::copy_n (preparedHeads.get() + response * highHeadLength, highHeadLength, headTaps.get());
-    if (lowRate)
-    {
-        lowEarlyEngine->activateImpulse (response);
-        lowLateEngine->activateImpulse (response);
-    }
-    else
-    {
-        highEarlyEngine->activateImpulse (response);
-        highLateEngine->activateImpulse (response);
-    }
 }
 
 // Makes the head and the engines hold the prepared response of the selected type, when they
@@ -315,7 +251,7 @@ void QuorleCabinet::takeOverReadyResponse()
     takeOverRunning.store (true, std::memory_order_seq_cst);
     if (responseReady.load (std::memory_order_seq_cst))
     {
-        swapImpulseResponse (response);
+        convolver.activate (response);
         takenResponse = response;
         takenGeneration = loadGeneration.load (std::memory_order_relaxed);
     }
@@ -339,71 +275,16 @@ bool QuorleCabinet::readyToConvolve (int numSamples)
     if (resumeFromSilence)
     {
         resumeFromSilence = false;
-        clear();
-        (lowRate ? *lowEarlyEngine : *highEarlyEngine).clearSignal();
-        (lowRate ? *lowLateEngine : *highLateEngine).clearSignal();
+        convolver.clearSignal();
     }
     return true;
 }
 
-void QuorleCabinet::convolveMono (float* samples, int numSamples)
+template <int N>
+void QuorleCabinet::convolve (float* const* channels, int numSamples)
 {
-    if (! readyToConvolve (numSamples))
-        return;
-
-    const int taps = lowRate ? lowHeadLength : highHeadLength;
-    const int mask = taps - 1;
-    float* history = lowRate ? lowHistoryLeft.get() : highHistoryLeft.get();
-    PartitionedConvolver& early = lowRate ? *lowEarlyEngine : *highEarlyEngine;
-    PartitionedConvolver& late = lowRate ? *lowLateEngine : *highLateEngine;
-
-    for (int start = 0; start < numSamples; start += HeadConvolution::maxStretch)
-    {
-        const int n = std::min (HeadConvolution::maxStretch, numSamples - start);
-        float* x = samples + start;
-        const float* h = headLeft.process (headTaps.get(), taps, history, historyIndex, x, n);
-        historyIndex = ((historyIndex + n - 1) & mask) + 1;
-
-        for (int i = 0; i < n; ++i)
-        {
-            float a = x[i], b = x[i];
-            early.processSampleMono (a);
-            late.processSampleMono (b);
-            x[i] = (a + b + h[i]) * outputScale;
-        }
-    }
-}
-
-void QuorleCabinet::convolveStereo (float* left, float* right, int numSamples)
-{
-    if (! readyToConvolve (numSamples))
-        return;
-
-    const int taps = lowRate ? lowHeadLength : highHeadLength;
-    const int mask = taps - 1;
-    float* historyLeft = lowRate ? lowHistoryLeft.get() : highHistoryLeft.get();
-    float* historyRight = lowRate ? lowHistoryRight.get() : highHistoryRight.get();
-    PartitionedConvolver& early = lowRate ? *lowEarlyEngine : *highEarlyEngine;
-    PartitionedConvolver& late = lowRate ? *lowLateEngine : *highLateEngine;
-
-    for (int start = 0; start < numSamples; start += HeadConvolution::maxStretch)
-    {
-        const int n = std::min (HeadConvolution::maxStretch, numSamples - start);
-        float* l = left + start;
-        float* r = right + start;
-        const float* hl = headLeft.process (headTaps.get(), taps, historyLeft, historyIndex, l, n);
-        const float* hr = headRight.process (headTaps.get(), taps, historyRight, historyIndex, r, n);
-        historyIndex = ((historyIndex + n - 1) & mask) + 1;
-
-        for (int i = 0; i < n; ++i)
-        {
-            float al = l[i], ar = r[i], bl = l[i], br = r[i];
-            early.processSampleStereo (al, ar);
-            late.processSampleStereo (bl, br);
-            l[i] = (al + bl + hl[i]) * outputScale;
-            r[i] = (ar + br + hr[i]) * outputScale;
-        }
-    }
+    if (readyToConvolve (numSamples))
+        convolver.process<N> (channels, numSamples);
 }
 
 //==============================================================================
@@ -446,14 +327,14 @@ void QuorleCabinet::processMonoBlock (float* samples, int numSamples)
     switch (current)
     {
         case CrossfadeState::Active:
-            convolveMono (samples, numSamples);
+            convolve<1> (&samples, numSamples);
             break;
         case CrossfadeState::FadingIn:
         case CrossfadeState::FadingOut:
         {
             float* dry = dryLeft.get();
             std::copy_n (samples, std::max (numSamples, 0), dry);
-            convolveMono (samples, numSamples);
+            convolve<1> (&samples, numSamples);
             processCrossfade (current, numSamples, [samples, dry] (int i, float wet, float dryGain) {
                 samples[i] = samples[i] * wet + dry[i] * dryGain;
             });
@@ -470,10 +351,11 @@ void QuorleCabinet::processStereoBlock (float* left, float* right, int numSample
         setMaxBlockSize (numSamples, true);
 
     const CrossfadeState current = state.load (std::memory_order_acquire);
+    float* const channels[] = { left, right };
     switch (current)
     {
         case CrossfadeState::Active:
-            convolveStereo (left, right, numSamples);
+            convolve<2> (channels, numSamples);
             break;
         case CrossfadeState::FadingIn:
         case CrossfadeState::FadingOut:
@@ -482,7 +364,7 @@ void QuorleCabinet::processStereoBlock (float* left, float* right, int numSample
             float* dr = dryRight.get();
             std::copy_n (left, std::max (numSamples, 0), dl);
             std::copy_n (right, std::max (numSamples, 0), dr);
-            convolveStereo (left, right, numSamples);
+            convolve<2> (channels, numSamples);
             processCrossfade (current, numSamples, [left, right, dl, dr] (int i, float wet, float dryGain) {
                 left[i] = left[i] * wet + dl[i] * dryGain;
                 right[i] = right[i] * wet + dr[i] * dryGain;

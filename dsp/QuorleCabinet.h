@@ -2,9 +2,8 @@
 
 #include "CabinetResponsePreparation.h"
 #include "CrossfadeState.h"
-#include "HeadConvolution.h"
 #include "ModuleModel.h"
-#include "PartitionedConvolver.h"
+#include "ZeroLatencyConvolver.h"
 
 #include <array>
 #include <atomic>
@@ -75,9 +74,8 @@ public:
 private:
     void startBypassCrossfade();
     void loadImpulseResponse();
-    void swapImpulseResponse (int response);
-    void convolveMono (float* samples, int numSamples);
-    void convolveStereo (float* left, float* right, int numSamples);
+    template <int N>
+    void convolve (float* const* channels, int numSamples);
     bool readyToConvolve (int numSamples);
 
     void withdrawResponse();
@@ -91,21 +89,13 @@ private:
     std::atomic<int> cabinetType { 0 };
     int loadedType = 0;
     bool reloadPending = true;
-    std::unique_ptr<float[]> lowHistoryLeft, lowHistoryRight;
-    std::unique_ptr<float[]> highHistoryLeft, highHistoryRight;
     std::unique_ptr<float[]> resampledResponse;
     std::unique_ptr<float[]> gainedResponse;
-    std::unique_ptr<float[]> headTaps;
-    std::unique_ptr<float[]> preparedHeads; // the head taps of each prepared response in turn
     std::atomic<bool> responseReady { false };
     std::atomic<bool> responsesPrepared { false };
     std::atomic<int> loadGeneration { 0 };
     int takenResponse = -1, takenGeneration = -1; // audio thread: what the head and engines hold
-    std::unique_ptr<PartitionedConvolver> lowEarlyEngine, lowLateEngine;
-    std::unique_ptr<PartitionedConvolver> highEarlyEngine, highLateEngine;
-    int historyIndex = 0;
-    HeadConvolution headLeft, headRight;
-    bool lowRate = true;
+    ZeroLatencyConvolver convolver { numResponses };
     bool resumeFromSilence = false; // audio thread: "Off" was heard since the last convolution
     std::unique_ptr<float[]> dryLeft, dryRight;
     std::atomic<CrossfadeState> state { CrossfadeState::Active };
