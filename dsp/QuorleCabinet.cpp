@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -61,7 +60,7 @@ void QuorleCabinet::clear()
 void QuorleCabinet::init()
 {
     const std::lock_guard<std::mutex> guard (parameterLock);
-    withdrawResponse();
+    handOver.withdraw();
     std::fill_n (resampledResponse.get(), responseLength, 0.0f);
     std::fill_n (gainedResponse.get(), responseLength, 0.0f);
     convolver.clearHeads();
@@ -204,19 +203,10 @@ void QuorleCabinet::endFade (CrossfadeState from, CrossfadeState to)
 }
 
 //==============================================================================
-void QuorleCabinet::withdrawResponse()
-{
-    // Dekker-style pairing with takeOverReadyResponse: either the audio thread sees the
-    // flag cleared, or this thread sees its take-over running and waits for the copy.
-    responseReady.store (false, std::memory_order_seq_cst);
-    while (takeOverRunning.load (std::memory_order_seq_cst))
-        std::this_thread::yield();
-}
-
 void QuorleCabinet::loadImpulseResponse()
 {
     const std::lock_guard<std::mutex> guard (parameterLock);
-    withdrawResponse();
+    handOver.withdraw();
 
     for (int response = 0; response < numResponses; ++response)
     {
@@ -233,29 +223,16 @@ void QuorleCabinet::loadImpulseResponse()
     loadedType = type;
     reloadPending = false;
 
-    loadGeneration.fetch_add (1);
     responsesPrepared = true;
-    responseReady.store (true, std::memory_order_seq_cst);
+    handOver.publish();
 }
 
 // Makes the head and the engines hold the prepared response of the selected type, when they
 // hold another one or one from an earlier load. "Off" keeps what they hold.
 void QuorleCabinet::takeOverReadyResponse()
 {
-    const int response = responseOfType (cabinetType.load (std::memory_order_relaxed));
-    if (response < 0 || ! responseReady.load (std::memory_order_acquire))
-        return;
-    if (response == takenResponse && loadGeneration.load (std::memory_order_relaxed) == takenGeneration)
-        return;
-
-    takeOverRunning.store (true, std::memory_order_seq_cst);
-    if (responseReady.load (std::memory_order_seq_cst))
-    {
-        convolver.activate (response);
-        takenResponse = response;
-        takenGeneration = loadGeneration.load (std::memory_order_relaxed);
-    }
-    takeOverRunning.store (false, std::memory_order_release);
+    handOver.takeOver (responseOfType (cabinetType.load (std::memory_order_relaxed)),
+                       [this] (int response) { convolver.activate (response); });
 }
 
 //==============================================================================
