@@ -1,7 +1,5 @@
 #pragma once
 
-// Instantiated with the product's processor: it reads preset files through the processor
-// library's patch parser, so whoever instantiates it links that library.
 #include "BoundedFileRead.h"
 #include "MessageBoxes.h"
 #include "PatchXmlFormat.h"
