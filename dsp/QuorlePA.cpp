@@ -1,5 +1,7 @@
 #include "QuorlePA.h"
 
+#include "Crossfade.h"
+
 #include "SwitchThreshold.h"
 #include "tube/TubeCurves.h"
 
@@ -474,22 +476,22 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
         case CrossfadeState::FadingIn:
             copyDry();
             processWet (channels, NumChannels, numSamples);
-            fadeIn (channels, NumChannels, numSamples);
+            fadeIn<NumChannels> (channels, numSamples);
             break;
         case CrossfadeState::FadingInFromSilence:
             zeroDry();
             processWet (channels, NumChannels, numSamples);
-            fadeIn (channels, NumChannels, numSamples);
+            fadeIn<NumChannels> (channels, numSamples);
             break;
         case CrossfadeState::FadingOut:
             copyDry();
             processWet (channels, NumChannels, numSamples);
-            fadeOut (channels, NumChannels, numSamples);
+            fadeOut<NumChannels> (channels, numSamples);
             break;
         case CrossfadeState::FadingOutToSilence:
             zeroDry();
             processWet (channels, NumChannels, numSamples);
-            fadeOut (channels, NumChannels, numSamples);
+            fadeOut<NumChannels> (channels, numSamples);
             break;
         default:
             break;
@@ -514,55 +516,23 @@ void QuorlePA::processWet (float* const* channels, int numChannels, int numSampl
     }
 }
 
-// The gains are applied before they move; the end is seen one sample after the gain
-// reached its goal. Returns true when the fade ended in this block.
-bool QuorlePA::fadeIn (float* const* channels, int numChannels, int numSamples)
+template <int NumChannels>
+bool QuorlePA::fadeIn (float* const* channels, int numSamples)
 {
     const float* dry[] = { dryLeft.get(), dryRight.get() };
-    bool ended = false;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = dry[c][i] * dryGain + channels[c][i] * wetGain;
-
-        if (wetGain < 1.0f)
-        {
-            wetGain += fadeStep;
-            dryGain -= fadeStep;
-        }
-        else
-        {
-            wetGain = 1.0f;
-            dryGain = 0.0f;
-            ended = true;
-        }
-    }
+    const bool ended = Crossfade::mixAndStep<NumChannels> (Crossfade::Direction::in, channels, dry, numSamples,
+                                                           wetGain, dryGain, fadeStep);
     if (ended)
         state = CrossfadeState::Active;
     return ended;
 }
 
-bool QuorlePA::fadeOut (float* const* channels, int numChannels, int numSamples)
+template <int NumChannels>
+bool QuorlePA::fadeOut (float* const* channels, int numSamples)
 {
     const float* dry[] = { dryLeft.get(), dryRight.get() };
-    bool ended = false;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = dry[c][i] * dryGain + channels[c][i] * wetGain;
-
-        if (dryGain < 1.0f)
-        {
-            dryGain += fadeStep;
-            wetGain -= fadeStep;
-        }
-        else
-        {
-            dryGain = 1.0f;
-            wetGain = 0.0f;
-            ended = true;
-        }
-    }
+    const bool ended = Crossfade::mixAndStep<NumChannels> (Crossfade::Direction::out, channels, dry, numSamples,
+                                                           wetGain, dryGain, fadeStep);
     if (ended)
     {
         if (state.load() == CrossfadeState::FadingOutToSilence)
