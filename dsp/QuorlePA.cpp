@@ -1,6 +1,7 @@
 #include "QuorlePA.h"
 
 #include "Crossfade.h"
+#include "PowerAmpBlockPlan.h"
 
 #include "SwitchThreshold.h"
 #include "tube/TubeCurves.h"
@@ -442,59 +443,37 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
     applyPendingRequests();
 
     const auto current = state.load();
-    if (! warmedUp && current != CrossfadeState::Silent)
-        return;
-
     if (current == CrossfadeState::Silent)
     {
         fadedOut = true;
         silence();
         return;
     }
+    if (! warmedUp)
+        return;
 
     if (numSamples > dryCapacity)
         allocateUnlocked (numSamples, true);
     maxBlockSize = std::max (maxBlockSize, numSamples);
 
+    const auto& plan = planForState (current);
     float* dry[] = { dryLeft.get(), dryRight.get() };
-    auto copyDry = [&]
+    for (int c = 0; c < NumChannels; ++c)
     {
-        for (int c = 0; c < NumChannels; ++c)
+        if (plan.dry == PowerAmpBlockPlan::DryInput::copy)
             std::copy (channels[c], channels[c] + numSamples, dry[c]);
-    };
-    auto zeroDry = [&]
-    {
-        for (int c = 0; c < NumChannels; ++c)
+        else if (plan.dry == PowerAmpBlockPlan::DryInput::zero)
             std::fill (dry[c], dry[c] + numSamples, 0.0f);
-    };
+    }
 
-    switch (current)
+    if (plan.runWet)
+        processWet (channels, NumChannels, numSamples);
+
+    if (plan.fade != PowerAmpBlockPlan::Fade::none)
     {
-        case CrossfadeState::Active:
-            processWet (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingIn:
-            copyDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeIn<NumChannels> (channels, numSamples);
-            break;
-        case CrossfadeState::FadingInFromSilence:
-            zeroDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeIn<NumChannels> (channels, numSamples);
-            break;
-        case CrossfadeState::FadingOut:
-            copyDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeOut<NumChannels> (channels, numSamples);
-            break;
-        case CrossfadeState::FadingOutToSilence:
-            zeroDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeOut<NumChannels> (channels, numSamples);
-            break;
-        default:
-            break;
+        const auto direction = plan.fade == PowerAmpBlockPlan::Fade::in ? Crossfade::Direction::in : Crossfade::Direction::out;
+        if (Crossfade::mixAndStep<NumChannels> (direction, channels, dry, numSamples, wetGain, dryGain, fadeStep))
+            endFade (plan.afterFade);
     }
 }
 
@@ -516,40 +495,19 @@ void QuorlePA::processWet (float* const* channels, int numChannels, int numSampl
     }
 }
 
-template <int NumChannels>
-bool QuorlePA::fadeIn (float* const* channels, int numSamples)
+void QuorlePA::endFade (CrossfadeState next)
 {
-    const float* dry[] = { dryLeft.get(), dryRight.get() };
-    const bool ended = Crossfade::mixAndStep<NumChannels> (Crossfade::Direction::in, channels, dry, numSamples,
-                                                           wetGain, dryGain, fadeStep);
-    if (ended)
-        state = CrossfadeState::Active;
-    return ended;
-}
-
-template <int NumChannels>
-bool QuorlePA::fadeOut (float* const* channels, int numSamples)
-{
-    const float* dry[] = { dryLeft.get(), dryRight.get() };
-    const bool ended = Crossfade::mixAndStep<NumChannels> (Crossfade::Direction::out, channels, dry, numSamples,
-                                                           wetGain, dryGain, fadeStep);
-    if (ended)
+    if (next == CrossfadeState::Bypassed)
     {
-        if (state.load() == CrossfadeState::FadingOutToSilence)
-            state = CrossfadeState::Silent;
-        else
-        {
-            // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
-            // so that a switch-on in the meantime passes the input until the warm-up has run,
-            // then fades in. Both flags are set before the state: whoever sees it bypassed also
-            // sees the warm-up due.
-            clearUnlocked();
-            warmedUp = false;
-            pendingWarmUp = true;
-            state = CrossfadeState::Bypassed;
-        }
+        // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
+        // so that a switch-on in the meantime passes the input until the warm-up has run,
+        // then fades in. Both flags are set before the state: whoever sees it bypassed also
+        // sees the warm-up due.
+        clearUnlocked();
+        warmedUp = false;
+        pendingWarmUp = true;
     }
-    return ended;
+    state = next;
 }
 
 //==============================================================================

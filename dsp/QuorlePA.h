@@ -68,10 +68,7 @@ private:
     template <int NumChannels>
     void processBlock (float* const* channels, int numSamples);
     void processWet (float* const* channels, int numChannels, int numSamples);
-    template <int NumChannels>
-    bool fadeIn (float* const* channels, int numSamples);
-    template <int NumChannels>
-    bool fadeOut (float* const* channels, int numSamples);
+    void endFade (CrossfadeState next);
 
     QuorleAllStages chain;
     std::atomic<bool> on { true };
