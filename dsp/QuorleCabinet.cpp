@@ -4,6 +4,8 @@
 #include "SwitchThreshold.h"
 #include "cabinet/CabinetResponses.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
