@@ -172,18 +172,4 @@ TEST (BandLimitFilter, TinyResultsComeOutAsZero)
     filter.processInPlace (small);
     EXPECT_NE (small, 0.0f);
 }
-
-TEST (BandLimitFilter, ChannelsKeepTheirOwnHistory)
-{
-    BandLimitFilter stereo = makeFilter (48000.0f, mode3);
-    BandLimitFilter mono = makeFilter (48000.0f, mode3);
-    for (int n = 0; n < 200; ++n)
-    {
-        float l = (float) std::sin (0.1 * n), r = n == 0 ? 1.0f : 0.0f;
-        float m = l;
-        stereo.processStereo (l, r);
-        mono.processInPlace (m);
-        ASSERT_EQ (l, m);
-    }
-}
 } // namespace

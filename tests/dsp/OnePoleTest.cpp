@@ -258,22 +258,3 @@ TEST (OnePoleLowpass, InitZeroesCutoffAndSilencesUntilUpdate)
     EXPECT_EQ (l, 0.0);
     EXPECT_EQ (r, 0.0);
 }
-
-TEST (OnePoleLowpass, StereoMatchesMonoPerChannel)
-{
-    OnePoleLowpass stereo;
-    configure (stereo, 300.0f, 48000.0f);
-    OnePoleLowpass left;
-    configure (left, 300.0f, 48000.0f);
-    OnePoleLowpass right;
-    configure (right, 300.0f, 48000.0f);
-    for (int n = 0; n < 256; ++n)
-    {
-        double l = signal (n), r = signal (n + 5), ml = l, mr = r;
-        stereo.processStereoSample (l, r);
-        left.processMonoSample (ml);
-        right.processMonoSample (mr);
-        ASSERT_EQ (l, ml);
-        ASSERT_EQ (r, mr);
-    }
-}

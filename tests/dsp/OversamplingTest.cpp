@@ -157,24 +157,6 @@ TEST (OversamplingBase2, ImpulseStartsWithB0AndUpdateFiltersAlwaysClears)
     }
 }
 
-TEST (OversamplingBase2, StereoMatchesMonoPerChannel)
-{
-    Oversampler stereo (2), leftOnly (2), rightOnly (2);
-    for (int n = 0; n < 500; ++n)
-    {
-        double left = std::sin (0.05 * n), right = n % 7 == 0 ? 1.0 : 0.0;
-        double expectedLeft = left, expectedRight = right;
-        leftOnly.interpolateMono (expectedLeft);
-        leftOnly.decimateMono (expectedLeft);
-        rightOnly.interpolateMono (expectedRight);
-        rightOnly.decimateMono (expectedRight);
-        stereo.interpolateStereo (left, right);
-        stereo.decimateStereo (left, right);
-        ASSERT_EQ (left, expectedLeft) << n;
-        ASSERT_EQ (right, expectedRight) << n;
-    }
-}
-
 TEST (OversamplingBase2, EachSetHasUnitGainAtDc)
 {
     for (int k = 1; k <= 3; ++k)

@@ -124,26 +124,4 @@ TEST (PartitionedConvolver, SilentUntilALoadIsActivated)
     for (float y : afterReset)
         ASSERT_EQ (y, 0.0f);
 }
-
-// Block boundaries of the caller do not matter: the engine works sample by sample.
-TEST (PartitionedConvolver, MonoAndStereoAgreeSampleForSample)
-{
-    const auto response = randomValues (128 + 7 * 128, 7u, 0.1f);
-    const auto input = randomValues (5000, 8u, 1.0f);
-    PartitionedConvolver mono (7, 256, 32), stereo (7, 256, 32);
-    mono.loadImpulseLeft (response.data(), 128);
-    stereo.loadImpulseLeft (response.data(), 128);
-    stereo.loadImpulseRight (response.data(), 128);
-    mono.activateImpulse();
-    stereo.activateImpulse();
-
-    for (size_t n = 0; n < input.size(); ++n)
-    {
-        float m = input[n], l = input[n], r = input[n];
-        mono.processSampleMono (m);
-        stereo.processSampleStereo (l, r);
-        ASSERT_EQ (m, l);
-        ASSERT_EQ (m, r);
-    }
-}
 } // namespace

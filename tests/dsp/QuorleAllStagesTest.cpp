@@ -80,20 +80,20 @@ TEST (QuorleAllStages, AFactorChangeWaitsForTheRebuild)
     EXPECT_EQ (amp.chain.getActiveFactorIndex(), 2);
 }
 
+// Mono and stereo forms give the same channels (StereoMatchesMonoTest); here a switch from mono
+// to stereo goes on from the state the mono blocks left in the left channel.
 TEST (QuorleAllStages, MonoUsesTheLeftStateAndStereoContinuesIt)
 {
     for (int factor : { 0, 1, 3 })
     {
         Chain monoThenStereo (48000.0f, factor);
         Chain stereoOnly (48000.0f, factor);
-        std::vector<float> a (256), b (256), left (256), right (256, 0.0f);
+        std::vector<float> a (256), left (256), right (256, 0.0f);
         for (size_t i = 0; i < a.size(); ++i)
             a[i] = left[i] = 0.3f * std::sin (0.05f * (float) i);
 
         monoThenStereo.chain.processMonoBlock (a.data(), 256);
         stereoOnly.chain.processStereoBlock (left.data(), right.data(), 256);
-        for (size_t i = 0; i < a.size(); ++i)
-            ASSERT_EQ (a[i], left[i]) << "factor " << factor << " sample " << i;
 
         std::vector<float> l1 (128, 0.2f), r1 (128, -0.2f), l2 (l1), r2 (r1);
         monoThenStereo.chain.processStereoBlock (l1.data(), r1.data(), 128);

@@ -140,21 +140,17 @@ TEST (QuorleFeedbackStage, SilentBeforeTheFirstUpdateAndARateChangeAloneChangesN
     EXPECT_NE (stage.coefficients.a1, a1);
 }
 
-TEST (SZBase2s, StereoMatchesMonoPerChannelAndTheGuardKeepsStatesNormal)
+// Mono and stereo forms give the same channels (StereoMatchesMonoTest); here the +-1e-20 guard
+// keeps a long decay out of the denormals on both channels.
+TEST (SZBase2s, TheGuardKeepsStatesNormal)
 {
-    SZBase2s stereo, left, right;
-    for (auto* s : { &stereo, &left, &right })
-        s->setAnalogCoefficients (lowDen, lowNum);
+    SZBase2s stereo;
+    stereo.setAnalogCoefficients (lowDen, lowNum);
     for (int n = 0; n < 5000; ++n)
     {
         // An impulse per channel, then silence for a long decay.
         double l = n == 0 ? 1.0 : 0.0, r = n == 3 ? -2.0 : 0.0;
-        double ml = l, mr = r;
         stereo.processStereoSample (l, r);
-        left.processMonoSample (ml);
-        right.processMonoSample (mr);
-        ASSERT_EQ (l, ml);
-        ASSERT_EQ (r, mr);
         ASSERT_NE (std::fpclassify (l), FP_SUBNORMAL) << n;
         ASSERT_NE (std::fpclassify (r), FP_SUBNORMAL) << n;
     }

@@ -139,19 +139,3 @@ TEST (TransformerSS, FluxSurvivesUpdateAndOnlyClearZeroesIt)
     t.processMono (x);
     EXPECT_NEAR (x, 0.0, 1e-12);
 }
-
-TEST (TransformerSS, StereoChannelsKeepTheirOwnFlux)
-{
-    TransformerSS stereo, left, right;
-    for (auto* t : { &stereo, &left, &right })
-        runAt (*t, 48000.0f, 1);
-    for (int n = 0; n < 2000; ++n)
-    {
-        double l = 300.0 * std::sin (0.01 * n), r = 5.0 * std::cos (0.2 * n), ml = l, mr = r;
-        stereo.processStereo (l, r);
-        left.processMono (ml);
-        right.processMono (mr);
-        ASSERT_EQ (l, ml);
-        ASSERT_EQ (r, mr);
-    }
-}

@@ -51,18 +51,6 @@ TEST (Tube1TableReader, ClampsAtBothEndsAndInterpolatesInside)
     EXPECT_NEAR (lookedUp (reader, halfway), 0.5 * ((double) powerCurve[1000] + (double) powerCurve[1001]), 1e-4);
 }
 
-TEST (Tube1TableReader, StereoMapsEachChannelLikeMono)
-{
-    auto curve = preampCopy();
-    Tube1TableReader reader;
-    reader.setTableRange (-200.0f, 200.0f, numPoints);
-    reader.setTable (curve.data());
-    double left = -3.3, right = 17.25;
-    reader.processStereoSample (left, right);
-    EXPECT_EQ (left, lookedUp (reader, -3.3));
-    EXPECT_EQ (right, lookedUp (reader, 17.25));
-}
-
 // A power pair set up as the amplifier chain sets up both of its pairs.
 class PowerPair : public TubePP1SagBias
 {
@@ -135,22 +123,6 @@ TEST (TubePP1SagBias, SagEnvelopeSaturatesAboveSixteen)
     EXPECT_EQ (envelopeAfter (40.0), atSixteen);
     EXPECT_EQ (envelopeAfter (300.0), atSixteen);
     EXPECT_LT (envelopeAfter (8.0).second, atSixteen.second);
-}
-
-TEST (TubePP1SagBias, StereoRunsEachChannelOnItsOwnState)
-{
-    auto curve = powerCopy();
-    PowerPair stereo (curve), leftOnly (curve), rightOnly (curve);
-    for (int i = 0; i < 3000; ++i)
-    {
-        double left = 30.0 * std::sin (0.01 * i);
-        double right = i < 1500 ? 5.0 : -60.0;
-        const double expectedLeft = leftOnly.process (left);
-        const double expectedRight = rightOnly.process (right);
-        stereo.processStereoSample (left, right);
-        ASSERT_EQ (left, expectedLeft) << i;
-        ASSERT_EQ (right, expectedRight) << i;
-    }
 }
 
 TEST (TubePP1SagBias, SagShiftsBothHalvesAfterLoudInput)

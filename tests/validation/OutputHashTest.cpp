@@ -1,13 +1,14 @@
 // The plug-in's sound, pinned: a fixed ten-second stereo programme rendered through the built
-// plug-in at fixed settings must give exactly the same samples from build to build. Speed work
-// and restructuring must keep these hashes; a change that mends a sound on purpose updates them
-// and says why in its commit.
+// plug-in at fixed settings, or with a fixed script of moves between blocks, must give exactly the
+// same samples from build to build. Speed work and restructuring must keep these hashes; a change
+// that mends a sound on purpose updates them and says why in its commit.
 #include "ValidationSupport.h"
 
 #include <cmath>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
+#include <vector>
 
 using namespace qpavalid;
 
@@ -68,6 +69,45 @@ std::uint64_t hashOf (const juce::AudioBuffer<float>& audio)
     return hash;
 }
 
+// A move the script makes between two host blocks: at the first block that starts at or after
+// the given time, the parameter is sent the value, from the thread that renders.
+struct ScriptStep
+{
+    double seconds;
+    int parameter; // 0 on, 1 boost, 2 volume, 3 attenuation, 4 cabinet, 5 oversampling
+    float value;
+};
+
+enum class Script
+{
+    none,
+    // Switched on after preparing while off, so that both modules fade in at once (no warm-up is
+    // due); the cabinet from "Off" through every type and back; boost, volume and attenuation
+    // moved; then switched off, so that both fade out; the cabinet changed while bypassed. A
+    // switch on after a switch off, and the oversampling, are left out: those wait for the
+    // power amp's timer, so where they land would depend on when it ticks.
+    transitions
+};
+
+const std::vector<ScriptStep>& stepsOf (Script script)
+{
+    static const std::vector<ScriptStep> none;
+    static const std::vector<ScriptStep> transitions {
+        { 0.3, 0, 1.0f },        { 1.0, 4, 0.0f },        { 1.6, 4, 2.0f / 3.0f }, { 2.2, 4, 1.0f / 3.0f },
+        { 2.8, 4, 1.0f },        { 3.4, 4, 1.0f / 3.0f }, { 4.0, 2, 0.85f },       { 4.6, 1, 1.0f },
+        { 5.2, 3, 0.4f },        { 5.8, 1, 1.0f / 3.0f }, { 6.4, 2, 0.3f },        { 7.0, 3, 0.0f },
+        { 7.5, 0, 0.0f },        { 8.2, 4, 1.0f },        { 8.8, 2, 0.9f },
+    };
+    return script == Script::transitions ? transitions : none;
+}
+
+// Host blocks of sizes a host leaves at loop points and after tempo changes, used in turn.
+const BlockPattern& unevenHostBlocks()
+{
+    static const BlockPattern pattern { "uneven", { 97, 1, 256, 13, 512, 7, 333, 64, 2, 511, 129 } };
+    return pattern;
+}
+
 struct HashCase
 {
     const char* name;
@@ -79,11 +119,16 @@ struct HashCase
     float atten;
     std::uint64_t expected;
     int channels = 2;
+    bool unevenBlocks = false;
+    Script script = Script::none;
 };
 
 // Recorded from the plug-in as built; see the note at the top. The rows from 96 kHz on, the mono
 // rows and the unlisted rate cover the high-rate cabinet, the tables of other rates and the
-// single-channel path.
+// single-channel path; the scripted rows cover the crossfades, the cabinet's take-over of another
+// response and the ramps, and the uneven blocks the fades and ramps across block boundaries. The
+// output does not depend on how the host cuts its blocks, so the uneven row's hash is the one of
+// the same settings in even blocks.
 const HashCase hashCases[] = {
     { "At44k1_1x_4x12", 44100.0, 1, 0, 1, 0.6f, 0.2f, 0x894283573e00cb95ull },
     { "At44k1_8x_4x12", 44100.0, 1, 3, 1, 0.6f, 0.2f, 0x57c2560003c083a1ull },
@@ -97,6 +142,10 @@ const HashCase hashCases[] = {
     { "At88k2_4x_1x12", 88200.0, 0, 2, 2, 0.7f, 0.2f, 0x5ea1b0fc142c247bull },
     { "At192k_2x_Bass", 192000.0, 2, 1, 1, 0.5f, 0.3f, 0x3d85fa1464de0813ull },
     { "At32k_8x_4x12_Mono", 32000.0, 1, 3, 3, 0.8f, 0.0f, 0x31357c2d1a1dd94full, 1 },
+    { "At44k1_8x_4x12_UnevenBlocks", 44100.0, 1, 3, 1, 0.6f, 0.2f, 0x57c2560003c083a1ull, 2, true },
+    { "At48k_2x_Transitions", 48000.0, 3, 1, 0, 0.5f, 0.2f, 0xdb7b133a0f136b7eull, 2, false, Script::transitions },
+    { "At44k1_1x_Transitions_Mono", 44100.0, 3, 0, 2, 0.6f, 0.1f, 0xe8708b870b8e3e0bull, 1, false, Script::transitions },
+    { "At96k_4x_Transitions_UnevenBlocks", 96000.0, 3, 2, 1, 0.7f, 0.0f, 0x353db28295484e6eull, 2, true, Script::transitions },
 };
 
 void PrintTo (const HashCase& c, std::ostream* os) { *os << c.name; }
@@ -110,18 +159,26 @@ TEST_P (ValidationOutputHash, FixedProgrammeRendersTheRecordedSamples)
 {
     const auto& c = GetParam();
     auto& fx = effect();
-    // Set before preparation, so that every value is the one applied at preparation.
-    rawSetParameter (fx, 0, 1.0f);
+    const auto& steps = stepsOf (c.script);
+    // Set before preparation, so that every value is the one applied at preparation. A script
+    // starts switched off and switches on itself.
+    rawSetParameter (fx, 0, steps.empty() ? 1.0f : 0.0f);
     rawSetParameter (fx, 1, (float) c.boost / 3.0f);
     rawSetParameter (fx, 2, c.volume);
     rawSetParameter (fx, 3, c.atten);
     rawSetParameter (fx, 4, (float) c.cabinet / 3.0f);
     rawSetParameter (fx, 5, (float) c.oversampling / 3.0f);
-    prepareOrFail (*plugin, c.channels, c.rate, hostBlock);
+    const auto blocks = c.unevenBlocks ? unevenHostBlocks() : fixedBlocks (hostBlock);
+    prepareOrFail (*plugin, c.channels, c.rate, blocks.largest());
 
     auto audio = programme (c.rate);
     audio.setSize (c.channels, audio.getNumSamples(), true);
-    processInPlace (*plugin, audio, fixedBlocks (hostBlock));
+    size_t nextStep = 0;
+    processInPlace (*plugin, audio, blocks, 0, [&] (int firstSample) {
+        for (; nextStep < steps.size() && std::lround (steps[nextStep].seconds * c.rate) <= firstSample; ++nextStep)
+            rawSetParameter (fx, steps[nextStep].parameter, steps[nextStep].value);
+    });
+    EXPECT_EQ (nextStep, steps.size()) << "every step of the script was made";
 
     const auto hash = hashOf (audio);
     std::ostringstream text;
