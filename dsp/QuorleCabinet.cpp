@@ -297,7 +297,10 @@ void QuorleCabinet::processCrossfade (CrossfadeState fade, int numSamples, Mix&&
     }
 }
 
-void QuorleCabinet::processMonoBlock (float* samples, int numSamples)
+// The dry input is kept only while a fade needs it; "Bypassed" leaves the samples as they are
+// and does not advance the convolver.
+template <int N>
+void QuorleCabinet::processChannels (float* const* channels, int numSamples)
 {
     if (numSamples > maxBlockSize)
         setMaxBlockSize (numSamples, true);
@@ -306,16 +309,18 @@ void QuorleCabinet::processMonoBlock (float* samples, int numSamples)
     switch (current)
     {
         case CrossfadeState::Active:
-            convolve<1> (&samples, numSamples);
+            convolve<N> (channels, numSamples);
             break;
         case CrossfadeState::FadingIn:
         case CrossfadeState::FadingOut:
         {
-            float* dry = dryLeft.get();
-            std::copy_n (samples, std::max (numSamples, 0), dry);
-            convolve<1> (&samples, numSamples);
-            processCrossfade (current, numSamples, [samples, dry] (int i, float wet, float dryGain) {
-                samples[i] = samples[i] * wet + dry[i] * dryGain;
+            float* const dry[] = { dryLeft.get(), dryRight.get() };
+            for (int ch = 0; ch < N; ++ch)
+                std::copy_n (channels[ch], std::max (numSamples, 0), dry[ch]);
+            convolve<N> (channels, numSamples);
+            processCrossfade (current, numSamples, [channels, &dry] (int i, float wet, float dryGain) {
+                for (int ch = 0; ch < N; ++ch)
+                    channels[ch][i] = channels[ch][i] * wet + dry[ch][i] * dryGain;
             });
             break;
         }
@@ -324,33 +329,13 @@ void QuorleCabinet::processMonoBlock (float* samples, int numSamples)
     }
 }
 
+void QuorleCabinet::processMonoBlock (float* samples, int numSamples)
+{
+    processChannels<1> (&samples, numSamples);
+}
+
 void QuorleCabinet::processStereoBlock (float* left, float* right, int numSamples)
 {
-    if (numSamples > maxBlockSize)
-        setMaxBlockSize (numSamples, true);
-
-    const CrossfadeState current = state.load (std::memory_order_acquire);
     float* const channels[] = { left, right };
-    switch (current)
-    {
-        case CrossfadeState::Active:
-            convolve<2> (channels, numSamples);
-            break;
-        case CrossfadeState::FadingIn:
-        case CrossfadeState::FadingOut:
-        {
-            float* dl = dryLeft.get();
-            float* dr = dryRight.get();
-            std::copy_n (left, std::max (numSamples, 0), dl);
-            std::copy_n (right, std::max (numSamples, 0), dr);
-            convolve<2> (channels, numSamples);
-            processCrossfade (current, numSamples, [left, right, dl, dr] (int i, float wet, float dryGain) {
-                left[i] = left[i] * wet + dl[i] * dryGain;
-                right[i] = right[i] * wet + dr[i] * dryGain;
-            });
-            break;
-        }
-        default:
-            break;
-    }
+    processChannels<2> (channels, numSamples);
 }

@@ -81,6 +81,8 @@ private:
 
     void takeOverReadyResponse();
     void endFade (CrossfadeState from, CrossfadeState to);
+    template <int N>
+    void processChannels (float* const* channels, int numSamples);
     template <typename Mix>
     void processCrossfade (CrossfadeState fade, int numSamples, Mix&& mixSample);
 
