@@ -3,6 +3,7 @@
 // length). Then the block time at each position of the late engine's cycle.
 #include "BenchSupport.h"
 #include "QuorleCabinet.h"
+#include "RateBand.h"
 #include "Vst2Reference.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ struct PreparedCabinet
 // head's length and the late engine's 7 of 8 times that.
 int convolutionLength (double rate)
 {
-    const int head = rate < 68000.0 ? 64 : 128;
+    const int head = isLowRate ((float) rate) ? 64 : 128;
     return head + 7 * head + 7 * 8 * head;
 }
 
@@ -276,7 +277,7 @@ static void BM_CabinetBlockPositions (benchmark::State& state)
     const auto input = noise (2, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    timeCyclePositions (state, (rate < 68000.0 ? 512 : 1024) / blockSize, [&] {
+    timeCyclePositions (state, (isLowRate ((float) rate) ? 512 : 1024) / blockSize, [&] {
         buffer.makeCopyOf (input, true);
         ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));

@@ -1,5 +1,6 @@
 #include "QuorleCabinet.h"
 
+#include "RateBand.h"
 #include "SwitchThreshold.h"
 
 #include <juce_core/juce_core.h>
@@ -146,8 +147,7 @@ void QuorleCabinet::updateAllParameters()
         dryGain = isOnNow ? 0.0f : 1.0f;
         state.store (isOnNow ? CrossfadeState::Active : CrossfadeState::Bypassed, std::memory_order_release);
 
-        const float rate = sampleRate;
-        fadeLength = rate < 34050.0f ? 1024 : rate < 68000.0f ? 2048 : rate < 136000.0f ? 4096 : 8192;
+        fadeLength = rampLengthForRate (sampleRate);
         fadeStep = (float) (1.0 / (double) fadeLength);
     }
     update();

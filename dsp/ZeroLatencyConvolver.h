@@ -21,7 +21,6 @@ public:
 
     // Picks the head length and engine pair for the rate; nothing is reloaded.
     void setRate (float rate);
-    bool isLowRate() const { return lowRate; }
 
     // Input histories to zero.
     void clearHistories();
