@@ -1,5 +1,6 @@
 #include "QuorleCabinet.h"
 
+#include "Crossfade.h"
 #include "RateBand.h"
 #include "SwitchThreshold.h"
 
@@ -197,8 +198,8 @@ void QuorleCabinet::startBypassCrossfade()
     }
 }
 
-// The audio thread ends a fade only if no new one was started meanwhile, so `state`
-// always ends in step with `on`.
+// The audio thread ends a fade only if no new one was started meanwhile: the compare is with the
+// state its block started from, so `state` always ends in step with `on`.
 void QuorleCabinet::endFade (CrossfadeState from, CrossfadeState to)
 {
     state.compare_exchange_strong (from, to, std::memory_order_acq_rel, std::memory_order_relaxed);
@@ -267,36 +268,6 @@ void QuorleCabinet::convolve (float* const* channels, int numSamples)
 }
 
 //==============================================================================
-// One crossfade step after each output sample; once the fade is complete the gains
-// stay at their end values for the rest of the block.
-template <typename Mix>
-void QuorleCabinet::processCrossfade (CrossfadeState fade, int numSamples, Mix&& mixSample)
-{
-    const bool fadingIn = fade == CrossfadeState::FadingIn;
-    bool ended = false;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        mixSample (i, wetGain, dryGain);
-        float& rising = fadingIn ? wetGain : dryGain;
-        float& falling = fadingIn ? dryGain : wetGain;
-        if (rising < 1.0f)
-        {
-            rising += fadeStep;
-            falling -= fadeStep;
-        }
-        else
-        {
-            rising = 1.0f;
-            falling = 0.0f;
-            if (! ended)
-            {
-                ended = true;
-                endFade (fade, fadingIn ? CrossfadeState::Active : CrossfadeState::Bypassed);
-            }
-        }
-    }
-}
-
 // The dry input is kept only while a fade needs it; "Bypassed" leaves the samples as they are
 // and does not advance the convolver.
 template <int N>
@@ -318,10 +289,10 @@ void QuorleCabinet::processChannels (float* const* channels, int numSamples)
             for (int ch = 0; ch < N; ++ch)
                 std::copy_n (channels[ch], std::max (numSamples, 0), dry[ch]);
             convolve<N> (channels, numSamples);
-            processCrossfade (current, numSamples, [channels, &dry] (int i, float wet, float dryGain) {
-                for (int ch = 0; ch < N; ++ch)
-                    channels[ch][i] = channels[ch][i] * wet + dry[ch][i] * dryGain;
-            });
+            const bool fadingIn = current == CrossfadeState::FadingIn;
+            if (Crossfade::mixAndStep<N> (fadingIn ? Crossfade::Direction::in : Crossfade::Direction::out, channels, dry,
+                                          numSamples, wetGain, dryGain, fadeStep))
+                endFade (current, fadingIn ? CrossfadeState::Active : CrossfadeState::Bypassed);
             break;
         }
         default:

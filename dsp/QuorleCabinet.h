@@ -83,8 +83,6 @@ private:
     void endFade (CrossfadeState from, CrossfadeState to);
     template <int N>
     void processChannels (float* const* channels, int numSamples);
-    template <typename Mix>
-    void processCrossfade (CrossfadeState fade, int numSamples, Mix&& mixSample);
 
     std::array<float, responseLength> rawResponse {};
     std::atomic<bool> on { true };
