@@ -230,41 +230,29 @@ void QuorleCabinet::loadImpulseResponse()
     handOver.publish();
 }
 
-// Makes the head and the engines hold the prepared response of the selected type, when they
-// hold another one or one from an earlier load. "Off" keeps what they hold.
-void QuorleCabinet::takeOverReadyResponse()
+//==============================================================================
+// First makes the convolver hold the prepared response of the selected type, when it holds
+// another one or one from an earlier load ("Off" keeps what it holds). While "Off" the convolver
+// stands still; what it holds is from before "Off", so the next convolution starts from silence
+// (with the response kept), or it would play that old audio again.
+template <int N>
+void QuorleCabinet::convolve (float* const* channels, int numSamples)
 {
     handOver.takeOver (responseOfType (cabinetType.load (std::memory_order_relaxed)),
                        [this] (int response) { convolver.activate (response); });
-}
-
-//==============================================================================
-// Takes a ready response over and tells whether to convolve. While "Off" the head and the
-// engines stand still; what they hold is from before "Off", so the next convolution starts
-// from silence (with the response kept), or it would play that old audio again.
-bool QuorleCabinet::readyToConvolve (int numSamples)
-{
-    takeOverReadyResponse();
     if (cabinetType.load (std::memory_order_relaxed) == CabinetType::off)
     {
         resumeFromSilence = true;
-        return false;
+        return;
     }
     if (numSamples <= 0)
-        return false;
+        return;
     if (resumeFromSilence)
     {
         resumeFromSilence = false;
         convolver.clearSignal();
     }
-    return true;
-}
-
-template <int N>
-void QuorleCabinet::convolve (float* const* channels, int numSamples)
-{
-    if (readyToConvolve (numSamples))
-        convolver.process<N> (channels, numSamples);
+    convolver.process<N> (channels, numSamples);
 }
 
 //==============================================================================

@@ -75,14 +75,11 @@ public:
 private:
     void startBypassCrossfade();
     void loadImpulseResponse();
-    template <int N>
-    void convolve (float* const* channels, int numSamples);
-    bool readyToConvolve (int numSamples);
-
-    void takeOverReadyResponse();
     void endFade (CrossfadeState from, CrossfadeState to);
     template <int N>
     void processChannels (float* const* channels, int numSamples);
+    template <int N>
+    void convolve (float* const* channels, int numSamples);
 
     std::array<float, responseLength> rawResponse {};
     std::atomic<bool> on { true };
@@ -101,7 +98,6 @@ private:
     float fadeStep = 1.0f / 2048.0f;
     float wetGain = 1.0f, dryGain = 0.0f;
 
-    // Growth guard.
-    int dryCapacity = 0;
+    int dryCapacity = 0; // the dry buffers only grow
     std::mutex parameterLock;
 };
