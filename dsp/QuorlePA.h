@@ -6,6 +6,8 @@
 #include "QuorleAllStages.h"
 #include "SmoothVolumeFx.h"
 
+#include <juce_events/juce_events.h>
+
 #include <atomic>
 #include <memory>
 

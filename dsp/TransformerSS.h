@@ -21,8 +21,6 @@ public:
     void update() override;
 
     void setFactorIndex (int k) { factorIndex = k; }
-    void setInputGain (double gain) { inputGain = gain; }
-    void setMakeupGain (double gain) { makeupGain = gain; }
     void setOutputGain (double gain) { outputGain = gain; }
 
     void processMono (double& x) { step (x, fluxLeft); }

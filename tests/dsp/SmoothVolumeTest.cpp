@@ -1,4 +1,3 @@
-#include "SmoothVolume.h"
 #include "SmoothVolumeFx.h"
 
 #include <gtest/gtest.h>
@@ -128,27 +127,4 @@ TEST (SmoothVolumeFx, ResetSnapsAgain)
     auto block = ones (4);
     ramp.processMonoBlock (block.data(), 4);
     EXPECT_EQ (block[0], 0.5f);
-}
-
-TEST (SmoothVolume, DoublePrecisionRampWithExplicitUpdate)
-{
-    SmoothVolume ramp;
-    ramp.setSampleRate (32000.0f);
-    ramp.setTarget (1.0f);
-    ramp.update(); // snaps
-    ramp.setTarget (0.0f);
-    ramp.update();
-    for (int n = 1; n <= 1030; ++n)
-    {
-        double l = 1.0, r = 1.0;
-        ramp.processStereoSample (l, r);
-        const double expected = n < 1024 ? 1.0 - n / 1024.0 : 0.0;
-        ASSERT_EQ (l, expected) << n;
-        ASSERT_EQ (r, expected) << n;
-    }
-    ramp.setTarget (0.75f);
-    ramp.jumpToTarget();
-    double x = 1.0;
-    ramp.processMonoSample (x);
-    EXPECT_EQ (x, 0.75);
 }
