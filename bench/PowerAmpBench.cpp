@@ -16,7 +16,7 @@ static void BM_PowerAmpStereo (benchmark::State& state)
     amp.setSampleRate (rate);
     amp.setMaxBlockSize (blockSize, true);
     amp.reset();
-    amp.setParameter (4, (float) factorIndex / 3.0f);
+    amp.setParameter (QuorlePA::oversampling, (float) factorIndex / 3.0f);
     amp.updateAllParameters();
 
     juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);

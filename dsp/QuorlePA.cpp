@@ -11,8 +11,7 @@
 
 namespace
 {
-constexpr int numPAParameters = 5;
-const char* const paParameterNames[numPAParameters] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
+const char* const paParameterNames[QuorlePA::parameterCount] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
 constexpr int timerHz = 10;
 
 // 3x to the nearest integer, ties to even: the float product widened to double and rounded
@@ -35,9 +34,9 @@ void copyCurve (const float* source, int count, std::unique_ptr<float[]>& target
 
 QuorlePA::QuorlePA()
 {
-    allocateParameterValues (numPAParameters);
+    allocateParameterValues (parameterCount);
     name = "QuorlePA";
-    numParameters = numPAParameters;
+    numParameters = parameterCount;
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, getDefaultParameter (i));
 
@@ -124,23 +123,23 @@ void QuorlePA::setParameter (int index, float x)
 
     switch (index)
     {
-        case 0:
+        case onBypass:
             on = isSwitchedOn (x);
             break;
-        case 1:
+        case inputBoost:
         {
             const int k = roundThreeTimes (x);
             boostGain = (int) std::pow (2.0f, (float) k);
             boostTarget = (float) boostGain.load();
             break;
         }
-        case 2:
+        case volume:
             volumeTarget = x + x;
             break;
-        case 3:
+        case attenuation:
             attenuationTarget = 1.0f - x;
             break;
-        case 4:
+        case oversampling:
             // The chain takes the index when it is next rebuilt; until then it has no effect.
             requestedOversampling = roundThreeTimes (x);
             break;
@@ -153,15 +152,15 @@ void QuorlePA::updateParameter (int index)
 {
     switch (index)
     {
-        case 0:
+        case onBypass:
             bypassRequested = true;
             break;
-        case 1:
-        case 2:
-        case 3:
+        case inputBoost:
+        case volume:
+        case attenuation:
             // The ramps take their new targets at the start of the next block and glide there.
             break;
-        case 4:
+        case oversampling:
             if (requestedOversampling != currentOversampling)
                 beginOversamplingChange();
             break;
@@ -174,8 +173,8 @@ float QuorlePA::getDefaultParameter (int index)
 {
     switch (index)
     {
-        case 0: return 1.0f;
-        case 2: return 0.5f;
+        case onBypass: return 1.0f;
+        case volume: return 0.5f;
         default: return 0.0f;
     }
 }

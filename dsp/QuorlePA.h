@@ -32,6 +32,17 @@ class QuorlePA : public ModuleModel,
                  private juce::Timer
 {
 public:
+    // Module parameters, by index.
+    enum Parameter : int
+    {
+        onBypass,
+        inputBoost,
+        volume,
+        attenuation,
+        oversampling,
+        parameterCount
+    };
+
     QuorlePA();
     ~QuorlePA() override;
 

@@ -48,7 +48,7 @@ int main()
         amp.setSampleRate ((float) rate);
         amp.setMaxBlockSize (512, true);
         amp.reset();
-        amp.setParameter (4, (float) k / 3.0f);
+        amp.setParameter (QuorlePA::oversampling, (float) k / 3.0f);
         amp.updateAllParameters();
 
         std::vector<float> signal ((size_t) rate * 2);
