@@ -1,3 +1,4 @@
+#include "ModulePreparation.h"
 #include "QuorlePA.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,8 @@ struct PreparedAmp
 
     explicit PreparedAmp (float rate = 48000.0f, int blockSize = 256, float oversampling = 0.0f)
     {
-        amp.setSampleRate (rate);
-        amp.setMaxBlockSize (blockSize, true);
-        amp.reset();
-        amp.setParameter (QuorlePA::oversampling, oversampling);
-        amp.updateAllParameters();
+        prepareModule (amp, rate, blockSize, true);
+        loadModuleValues (amp, { { QuorlePA::oversampling, oversampling } });
     }
 
     void change (int index, float value)
