@@ -10,6 +10,7 @@ Standard library only; runs in well under a minute.
 
 import argparse
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,6 +30,8 @@ FIGURES = {
 }
 
 COLOURS = [(200, 60, 40), (40, 90, 200), (30, 140, 60)]
+
+SAMPLES_FILE = "cabinet_responses.f32"
 
 
 def float_literal(value):
@@ -68,6 +71,14 @@ extern const float responses[numResponses][length];
         s.write("};\n} // namespace CabinetResponses\n")
 
 
+def write_samples(folder, responses):
+    """The responses one after the other as little-endian float32: what the plug-in embeds."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, SAMPLES_FILE), "wb") as f:
+        for _, h in responses:
+            f.write(struct.pack("<%df" % LENGTH, *h))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -91,6 +102,7 @@ def main():
         responses.append((model, h))
 
     write_sources(args.out, responses)
+    write_samples(args.out, responses)
     plot_spectra(args.png, [(m.name, COLOURS[i], magnitude_spectrum(h)) for i, (m, h) in enumerate(responses)], FS)
     log("wrote %s/CabinetResponses.{h,cpp} and %s" % (args.out, args.png))
 
