@@ -28,8 +28,8 @@ struct PreparedCabinet
         cabinet.setSampleRate ((float) rate);
         cabinet.setMaxBlockSize (blockSize, true);
         cabinet.reset();
-        cabinet.setParameter (0, 1.0f);
-        cabinet.setParameter (1, 1.0f / 3.0f);
+        cabinet.setParameter (QuorleCabinet::onBypass, 1.0f);
+        cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::CabinetType::fourByTwelve / 3.0f);
         cabinet.updateAllParameters();
     }
 };

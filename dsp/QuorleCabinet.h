@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CabinetResponsePreparation.h"
 #include "CrossfadeState.h"
-#include "HeadConvolution.h"
 #include "ModuleModel.h"
-#include "PartitionedConvolver.h"
+#include "ZeroLatencyConvolver.h"
 
 #include <array>
 #include <atomic>
@@ -27,8 +27,17 @@
 class QuorleCabinet : public ModuleModel
 {
 public:
-    static constexpr int responseLength = 8192;
-    static constexpr int offType = 3;
+    // Module parameters, by index.
+    enum Parameter : int
+    {
+        onBypass,
+        cabType,
+        parameterCount
+    };
+
+    using CabinetType = CabinetResponsePreparation::CabinetType;
+
+    static constexpr int responseLength = CabinetResponsePreparation::responseLength;
     // Prepared responses: the three built-in types, and the one any other type number gets.
     static constexpr int numResponses = 4;
 
@@ -55,7 +64,7 @@ public:
     void setCabinetType (int type);
     void selectRawResponse();
     // 1: the first response, 3: the third, any other number: the second.
-    static const float* getBuiltInResponse (int number);
+    static const float* getBuiltInResponse (int number) { return CabinetResponsePreparation::builtInResponse (number); }
 
     int getCabinetType() const { return cabinetType.load (std::memory_order_relaxed); }
     bool isOn() const { return on.load (std::memory_order_relaxed); }
@@ -65,14 +74,10 @@ public:
 private:
     void startBypassCrossfade();
     void loadImpulseResponse();
-    void copyImpulseResponse (float* destination, float delayMs, bool invert, const float* source, float gain);
-    void resampleImpulseResponse();
-    void swapImpulseResponse (int response);
-    void convolveMono (float* samples, int numSamples);
-    void convolveStereo (float* left, float* right, int numSamples);
+    template <int N>
+    void convolve (float* const* channels, int numSamples);
     bool readyToConvolve (int numSamples);
 
-    void copyBuiltInResponse (int type);
     void withdrawResponse();
     void takeOverReadyResponse();
     void endFade (CrossfadeState from, CrossfadeState to);
@@ -84,21 +89,13 @@ private:
     std::atomic<int> cabinetType { 0 };
     int loadedType = 0;
     bool reloadPending = true;
-    std::unique_ptr<float[]> lowHistoryLeft, lowHistoryRight;
-    std::unique_ptr<float[]> highHistoryLeft, highHistoryRight;
     std::unique_ptr<float[]> resampledResponse;
     std::unique_ptr<float[]> gainedResponse;
-    std::unique_ptr<float[]> headTaps;
-    std::unique_ptr<float[]> preparedHeads; // the head taps of each prepared response in turn
     std::atomic<bool> responseReady { false };
     std::atomic<bool> responsesPrepared { false };
     std::atomic<int> loadGeneration { 0 };
     int takenResponse = -1, takenGeneration = -1; // audio thread: what the head and engines hold
-    std::unique_ptr<PartitionedConvolver> lowEarlyEngine, lowLateEngine;
-    std::unique_ptr<PartitionedConvolver> highEarlyEngine, highLateEngine;
-    int historyIndex = 0;
-    HeadConvolution headLeft, headRight;
-    bool lowRate = true;
+    ZeroLatencyConvolver convolver { numResponses };
     bool resumeFromSilence = false; // audio thread: "Off" was heard since the last convolution
     std::unique_ptr<float[]> dryLeft, dryRight;
     std::atomic<CrossfadeState> state { CrossfadeState::Active };

@@ -1,5 +1,8 @@
 #include "QuorlePA.h"
 
+#include "Crossfade.h"
+#include "PowerAmpBlockPlan.h"
+
 #include "SwitchThreshold.h"
 #include "tube/TubeCurves.h"
 
@@ -440,59 +443,37 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
     applyPendingRequests();
 
     const auto current = state.load();
-    if (! warmedUp && current != CrossfadeState::Silent)
-        return;
-
     if (current == CrossfadeState::Silent)
     {
         fadedOut = true;
         silence();
         return;
     }
+    if (! warmedUp)
+        return;
 
     if (numSamples > dryCapacity)
         allocateUnlocked (numSamples, true);
     maxBlockSize = std::max (maxBlockSize, numSamples);
 
+    const auto& plan = planForState (current);
     float* dry[] = { dryLeft.get(), dryRight.get() };
-    auto copyDry = [&]
+    for (int c = 0; c < NumChannels; ++c)
     {
-        for (int c = 0; c < NumChannels; ++c)
+        if (plan.dry == PowerAmpBlockPlan::DryInput::copy)
             std::copy (channels[c], channels[c] + numSamples, dry[c]);
-    };
-    auto zeroDry = [&]
-    {
-        for (int c = 0; c < NumChannels; ++c)
+        else if (plan.dry == PowerAmpBlockPlan::DryInput::zero)
             std::fill (dry[c], dry[c] + numSamples, 0.0f);
-    };
+    }
 
-    switch (current)
+    if (plan.runWet)
+        processWet (channels, NumChannels, numSamples);
+
+    if (plan.fade != PowerAmpBlockPlan::Fade::none)
     {
-        case CrossfadeState::Active:
-            processWet (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingIn:
-            copyDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeIn (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingInFromSilence:
-            zeroDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeIn (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingOut:
-            copyDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeOut (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingOutToSilence:
-            zeroDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeOut (channels, NumChannels, numSamples);
-            break;
-        default:
-            break;
+        const auto direction = plan.fade == PowerAmpBlockPlan::Fade::in ? Crossfade::Direction::in : Crossfade::Direction::out;
+        if (Crossfade::mixAndStep<NumChannels> (direction, channels, dry, numSamples, wetGain, dryGain, fadeStep))
+            endFade (plan.afterFade);
     }
 }
 
@@ -514,72 +495,19 @@ void QuorlePA::processWet (float* const* channels, int numChannels, int numSampl
     }
 }
 
-// The gains are applied before they move; the end is seen one sample after the gain
-// reached its goal. Returns true when the fade ended in this block.
-bool QuorlePA::fadeIn (float* const* channels, int numChannels, int numSamples)
+void QuorlePA::endFade (CrossfadeState next)
 {
-    const float* dry[] = { dryLeft.get(), dryRight.get() };
-    bool ended = false;
-    for (int i = 0; i < numSamples; ++i)
+    if (next == CrossfadeState::Bypassed)
     {
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = dry[c][i] * dryGain + channels[c][i] * wetGain;
-
-        if (wetGain < 1.0f)
-        {
-            wetGain += fadeStep;
-            dryGain -= fadeStep;
-        }
-        else
-        {
-            wetGain = 1.0f;
-            dryGain = 0.0f;
-            ended = true;
-        }
+        // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
+        // so that a switch-on in the meantime passes the input until the warm-up has run,
+        // then fades in. Both flags are set before the state: whoever sees it bypassed also
+        // sees the warm-up due.
+        clearUnlocked();
+        warmedUp = false;
+        pendingWarmUp = true;
     }
-    if (ended)
-        state = CrossfadeState::Active;
-    return ended;
-}
-
-bool QuorlePA::fadeOut (float* const* channels, int numChannels, int numSamples)
-{
-    const float* dry[] = { dryLeft.get(), dryRight.get() };
-    bool ended = false;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = dry[c][i] * dryGain + channels[c][i] * wetGain;
-
-        if (dryGain < 1.0f)
-        {
-            dryGain += fadeStep;
-            wetGain -= fadeStep;
-        }
-        else
-        {
-            dryGain = 1.0f;
-            wetGain = 0.0f;
-            ended = true;
-        }
-    }
-    if (ended)
-    {
-        if (state.load() == CrossfadeState::FadingOutToSilence)
-            state = CrossfadeState::Silent;
-        else
-        {
-            // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
-            // so that a switch-on in the meantime passes the input until the warm-up has run,
-            // then fades in. Both flags are set before the state: whoever sees it bypassed also
-            // sees the warm-up due.
-            clearUnlocked();
-            warmedUp = false;
-            pendingWarmUp = true;
-            state = CrossfadeState::Bypassed;
-        }
-    }
-    return ended;
+    state = next;
 }
 
 //==============================================================================

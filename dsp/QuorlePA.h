@@ -70,8 +70,7 @@ private:
     template <int NumChannels>
     void processBlock (float* const* channels, int numSamples);
     void processWet (float* const* channels, int numChannels, int numSamples);
-    bool fadeIn (float* const* channels, int numChannels, int numSamples);
-    bool fadeOut (float* const* channels, int numChannels, int numSamples);
+    void endFade (CrossfadeState next);
 
     QuorleAllStages chain;
     std::atomic<bool> on { true };

@@ -1,5 +1,6 @@
 #include "QuorlePowerAmpAudioProcessor.h"
 
+#include "ProductInformation.h"
 #include "SharedConstants.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ QuorlePowerAmpAudioProcessor::~QuorlePowerAmpAudioProcessor()
     lastState.reset();
 }
 
-const juce::String QuorlePowerAmpAudioProcessor::getName() const { return "Quorle Power Amp"; }
+const juce::String QuorlePowerAmpAudioProcessor::getName() const { return productDisplayName; }
 
 void QuorlePowerAmpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
