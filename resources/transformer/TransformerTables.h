@@ -9,4 +9,8 @@ constexpr int numTables = 8;
 constexpr int tableSize = 2048;
 
 extern const double data[numTables][tableSize];
+
+// Table `index` (0..numTables - 1), computed from the core model at the first call and valid for
+// the life of the program.
+const double* table (int index);
 } // namespace TransformerTables
