@@ -1,5 +1,6 @@
 #include "SteadyStateGain.h"
 #include "TransformerSS.h"
+#include "transformer/TransformerTables.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,16 @@ TEST (TransformerSS, UnlistedRatesTakeTheNearestTableStretchedToTheRate)
     runAt (t, 22050.0f, 0);
     EXPECT_EQ (t.getCurrentTable(), t.getTable (0));
     EXPECT_EQ (t.getTableScale(), 132863.0 * 22050.0 / 44100.0);
+}
+
+TEST (TransformerSS, EveryInstanceReadsTheSharedTablesInPlace)
+{
+    TransformerSS first, second;
+    for (int k = 0; k < TransformerSS::numTables; ++k)
+    {
+        EXPECT_EQ (first.getTable (k), TransformerTables::table (k)) << k;
+        EXPECT_EQ (second.getTable (k), TransformerTables::table (k)) << k;
+    }
 }
 
 TEST (TransformerSS, ZeroInGivesZeroOut)
