@@ -2,6 +2,7 @@
 // convolver plug-in, each loaded with the very response the cabinet convolves with (same
 // length). Then the block time at each position of the late engine's cycle.
 #include "BenchSupport.h"
+#include "ModulePreparation.h"
 #include "QuorleCabinet.h"
 #include "RateBand.h"
 #include "Vst2Reference.h"
@@ -27,12 +28,9 @@ struct PreparedCabinet
 
     PreparedCabinet (double rate, int blockSize)
     {
-        cabinet.setSampleRate ((float) rate);
-        cabinet.setMaxBlockSize (blockSize, true);
-        cabinet.reset();
-        cabinet.setParameter (QuorleCabinet::onBypass, 1.0f);
-        cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::CabinetType::fourByTwelve / 3.0f);
-        cabinet.updateAllParameters();
+        prepareModule (cabinet, (float) rate, blockSize, true);
+        loadModuleValues (cabinet, { { QuorleCabinet::onBypass, 1.0f },
+                                     { QuorleCabinet::cabType, (float) QuorleCabinet::CabinetType::fourByTwelve / 3.0f } });
     }
 };
 

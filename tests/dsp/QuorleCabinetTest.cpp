@@ -1,3 +1,4 @@
+#include "ModulePreparation.h"
 #include "QuorleCabinet.h"
 #include "RateBand.h"
 #include "cabinet/CabinetResponses.h"
@@ -21,12 +22,8 @@ const float typeGains[] = { 0.84f, 1.6f, 1.28f }; // by type
 // The processor's preparation: rate, block size, reset, both parameters, push.
 void prepare (QuorleCabinet& cabinet, float rate, int type, float onValue = 1.0f, int blockSize = 256)
 {
-    cabinet.setSampleRate (rate);
-    cabinet.setMaxBlockSize (blockSize, true);
-    cabinet.reset();
-    cabinet.setParameter (QuorleCabinet::onBypass, onValue);
-    cabinet.setParameter (QuorleCabinet::cabType, (float) type / 3.0f);
-    cabinet.updateAllParameters();
+    prepareModule (cabinet, rate, blockSize, true);
+    loadModuleValues (cabinet, { { QuorleCabinet::onBypass, onValue }, { QuorleCabinet::cabType, (float) type / 3.0f } });
 }
 
 void switchOn (QuorleCabinet& cabinet, bool on)
