@@ -1,12 +1,13 @@
 #include "QuorleCabinet.h"
 
+#include "Crossfade.h"
+#include "RateBand.h"
 #include "SwitchThreshold.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -63,7 +64,7 @@ void QuorleCabinet::clear()
 void QuorleCabinet::init()
 {
     const std::lock_guard<std::mutex> guard (parameterLock);
-    withdrawResponse();
+    handOver.withdraw();
     std::fill_n (resampledResponse.get(), responseLength, 0.0f);
     std::fill_n (gainedResponse.get(), responseLength, 0.0f);
     convolver.clearHeads();
@@ -147,8 +148,7 @@ void QuorleCabinet::updateAllParameters()
         dryGain = isOnNow ? 0.0f : 1.0f;
         state.store (isOnNow ? CrossfadeState::Active : CrossfadeState::Bypassed, std::memory_order_release);
 
-        const float rate = sampleRate;
-        fadeLength = rate < 34050.0f ? 1024 : rate < 68000.0f ? 2048 : rate < 136000.0f ? 4096 : 8192;
+        fadeLength = rampLengthForRate (sampleRate);
         fadeStep = (float) (1.0 / (double) fadeLength);
     }
     update();
@@ -198,27 +198,18 @@ void QuorleCabinet::startBypassCrossfade()
     }
 }
 
-// The audio thread ends a fade only if no new one was started meanwhile, so `state`
-// always ends in step with `on`.
+// The audio thread ends a fade only if no new one was started meanwhile: the compare is with the
+// state its block started from, so `state` always ends in step with `on`.
 void QuorleCabinet::endFade (CrossfadeState from, CrossfadeState to)
 {
     state.compare_exchange_strong (from, to, std::memory_order_acq_rel, std::memory_order_relaxed);
 }
 
 //==============================================================================
-void QuorleCabinet::withdrawResponse()
-{
-    // Dekker-style pairing with takeOverReadyResponse: either the audio thread sees the
-    // flag cleared, or this thread sees its take-over running and waits for the copy.
-    responseReady.store (false, std::memory_order_seq_cst);
-    while (takeOverRunning.load (std::memory_order_seq_cst))
-        std::this_thread::yield();
-}
-
 void QuorleCabinet::loadImpulseResponse()
 {
     const std::lock_guard<std::mutex> guard (parameterLock);
-    withdrawResponse();
+    handOver.withdraw();
 
     for (int response = 0; response < numResponses; ++response)
     {
@@ -235,145 +226,75 @@ void QuorleCabinet::loadImpulseResponse()
     loadedType = type;
     reloadPending = false;
 
-    loadGeneration.fetch_add (1);
     responsesPrepared = true;
-    responseReady.store (true, std::memory_order_seq_cst);
-}
-
-// Makes the head and the engines hold the prepared response of the selected type, when they
-// hold another one or one from an earlier load. "Off" keeps what they hold.
-void QuorleCabinet::takeOverReadyResponse()
-{
-    const int response = responseOfType (cabinetType.load (std::memory_order_relaxed));
-    if (response < 0 || ! responseReady.load (std::memory_order_acquire))
-        return;
-    if (response == takenResponse && loadGeneration.load (std::memory_order_relaxed) == takenGeneration)
-        return;
-
-    takeOverRunning.store (true, std::memory_order_seq_cst);
-    if (responseReady.load (std::memory_order_seq_cst))
-    {
-        convolver.activate (response);
-        takenResponse = response;
-        takenGeneration = loadGeneration.load (std::memory_order_relaxed);
-    }
-    takeOverRunning.store (false, std::memory_order_release);
+    handOver.publish();
 }
 
 //==============================================================================
-// Takes a ready response over and tells whether to convolve. While "Off" the head and the
-// engines stand still; what they hold is from before "Off", so the next convolution starts
-// from silence (with the response kept), or it would play that old audio again.
-bool QuorleCabinet::readyToConvolve (int numSamples)
+// First makes the convolver hold the prepared response of the selected type, when it holds
+// another one or one from an earlier load ("Off" keeps what it holds). While "Off" the convolver
+// stands still; what it holds is from before "Off", so the next convolution starts from silence
+// (with the response kept), or it would play that old audio again.
+template <int N>
+void QuorleCabinet::convolve (float* const* channels, int numSamples)
 {
-    takeOverReadyResponse();
+    handOver.takeOver (responseOfType (cabinetType.load (std::memory_order_relaxed)),
+                       [this] (int response) { convolver.activate (response); });
     if (cabinetType.load (std::memory_order_relaxed) == CabinetType::off)
     {
         resumeFromSilence = true;
-        return false;
+        return;
     }
     if (numSamples <= 0)
-        return false;
+        return;
     if (resumeFromSilence)
     {
         resumeFromSilence = false;
         convolver.clearSignal();
     }
-    return true;
-}
-
-template <int N>
-void QuorleCabinet::convolve (float* const* channels, int numSamples)
-{
-    if (readyToConvolve (numSamples))
-        convolver.process<N> (channels, numSamples);
+    convolver.process<N> (channels, numSamples);
 }
 
 //==============================================================================
-// One crossfade step after each output sample; once the fade is complete the gains
-// stay at their end values for the rest of the block.
-template <typename Mix>
-void QuorleCabinet::processCrossfade (CrossfadeState fade, int numSamples, Mix&& mixSample)
+// The dry input is kept only while a fade needs it; "Bypassed" leaves the samples as they are
+// and does not advance the convolver.
+template <int N>
+void QuorleCabinet::processChannels (float* const* channels, int numSamples)
 {
-    const bool fadingIn = fade == CrossfadeState::FadingIn;
-    bool ended = false;
-    for (int i = 0; i < numSamples; ++i)
+    if (numSamples > maxBlockSize)
+        setMaxBlockSize (numSamples, true);
+
+    const CrossfadeState current = state.load (std::memory_order_acquire);
+    switch (current)
     {
-        mixSample (i, wetGain, dryGain);
-        float& rising = fadingIn ? wetGain : dryGain;
-        float& falling = fadingIn ? dryGain : wetGain;
-        if (rising < 1.0f)
+        case CrossfadeState::Active:
+            convolve<N> (channels, numSamples);
+            break;
+        case CrossfadeState::FadingIn:
+        case CrossfadeState::FadingOut:
         {
-            rising += fadeStep;
-            falling -= fadeStep;
+            float* const dry[] = { dryLeft.get(), dryRight.get() };
+            for (int ch = 0; ch < N; ++ch)
+                std::copy_n (channels[ch], std::max (numSamples, 0), dry[ch]);
+            convolve<N> (channels, numSamples);
+            const bool fadingIn = current == CrossfadeState::FadingIn;
+            if (Crossfade::mixAndStep<N> (fadingIn ? Crossfade::Direction::in : Crossfade::Direction::out, channels, dry,
+                                          numSamples, wetGain, dryGain, fadeStep))
+                endFade (current, fadingIn ? CrossfadeState::Active : CrossfadeState::Bypassed);
+            break;
         }
-        else
-        {
-            rising = 1.0f;
-            falling = 0.0f;
-            if (! ended)
-            {
-                ended = true;
-                endFade (fade, fadingIn ? CrossfadeState::Active : CrossfadeState::Bypassed);
-            }
-        }
+        default:
+            break;
     }
 }
 
 void QuorleCabinet::processMonoBlock (float* samples, int numSamples)
 {
-    if (numSamples > maxBlockSize)
-        setMaxBlockSize (numSamples, true);
-
-    const CrossfadeState current = state.load (std::memory_order_acquire);
-    switch (current)
-    {
-        case CrossfadeState::Active:
-            convolve<1> (&samples, numSamples);
-            break;
-        case CrossfadeState::FadingIn:
-        case CrossfadeState::FadingOut:
-        {
-            float* dry = dryLeft.get();
-            std::copy_n (samples, std::max (numSamples, 0), dry);
-            convolve<1> (&samples, numSamples);
-            processCrossfade (current, numSamples, [samples, dry] (int i, float wet, float dryGain) {
-                samples[i] = samples[i] * wet + dry[i] * dryGain;
-            });
-            break;
-        }
-        default:
-            break;
-    }
+    processChannels<1> (&samples, numSamples);
 }
 
 void QuorleCabinet::processStereoBlock (float* left, float* right, int numSamples)
 {
-    if (numSamples > maxBlockSize)
-        setMaxBlockSize (numSamples, true);
-
-    const CrossfadeState current = state.load (std::memory_order_acquire);
     float* const channels[] = { left, right };
-    switch (current)
-    {
-        case CrossfadeState::Active:
-            convolve<2> (channels, numSamples);
-            break;
-        case CrossfadeState::FadingIn:
-        case CrossfadeState::FadingOut:
-        {
-            float* dl = dryLeft.get();
-            float* dr = dryRight.get();
-            std::copy_n (left, std::max (numSamples, 0), dl);
-            std::copy_n (right, std::max (numSamples, 0), dr);
-            convolve<2> (channels, numSamples);
-            processCrossfade (current, numSamples, [left, right, dl, dr] (int i, float wet, float dryGain) {
-                left[i] = left[i] * wet + dl[i] * dryGain;
-                right[i] = right[i] * wet + dr[i] * dryGain;
-            });
-            break;
-        }
-        default:
-            break;
-    }
+    processChannels<2> (channels, numSamples);
 }

@@ -3,6 +3,7 @@
 #include "CabinetResponsePreparation.h"
 #include "CrossfadeState.h"
 #include "ModuleModel.h"
+#include "ResponseHandOver.h"
 #include "ZeroLatencyConvolver.h"
 
 #include <array>
@@ -10,20 +11,20 @@
 #include <memory>
 #include <mutex>
 
-// Speaker-cabinet model: convolves with one of three built-in 96 kHz impulse
-// responses, resampled to the host rate, or passes the signal through ("Off").
+// Speaker-cabinet model: convolves with one of three built-in 96 kHz impulse responses,
+// resampled to the host rate, or passes the signal through ("Off"). Switching on and off
+// crossfades between the convolved and the unprocessed signal.
 //
-// Zero latency: a direct-form head (64 taps below 68 kHz, 128 from 68 kHz) plus an early
-// and a late partitioned engine, each loaded from the offset that equals its own delay.
+// The parts: CabinetResponsePreparation makes each response for the rate, ZeroLatencyConvolver
+// plays one of them, ResponseHandOver passes a prepared set to the audio thread. This class maps
+// the parameters, runs the crossfades and the load.
 //
-// Threads: all three responses are resampled and loaded when the module is updated (at
-// preparation); a cabinet change only names the type, and the audio thread takes that type's
-// prepared response over at its next convolved block, so a change may come on the audio
-// thread. `responseReady` is released after every write of a load and acquired before the
-// take-over; a load first withdraws the flag and waits for a take-over that has already begun,
-// so it never writes what the audio thread is copying. Loads are serialised among the
-// preparing threads by `parameterLock`, which neither the audio thread nor a parameter change
-// takes; an on/off change moves `state` with a compare-and-swap.
+// Threads: all responses are prepared and loaded when the module is updated (at preparation); a
+// cabinet change only names the type, and the audio thread takes that type's prepared response
+// over at its next convolved block, so a change may come on the audio thread. Loads are
+// serialised among the preparing threads by `parameterLock`, which neither the audio thread nor
+// a parameter change takes; an on/off change moves `state` with a compare-and-swap, and the
+// audio thread ends a fade with one.
 class QuorleCabinet : public ModuleModel
 {
 public:
@@ -74,15 +75,11 @@ public:
 private:
     void startBypassCrossfade();
     void loadImpulseResponse();
+    void endFade (CrossfadeState from, CrossfadeState to);
+    template <int N>
+    void processChannels (float* const* channels, int numSamples);
     template <int N>
     void convolve (float* const* channels, int numSamples);
-    bool readyToConvolve (int numSamples);
-
-    void withdrawResponse();
-    void takeOverReadyResponse();
-    void endFade (CrossfadeState from, CrossfadeState to);
-    template <typename Mix>
-    void processCrossfade (CrossfadeState fade, int numSamples, Mix&& mixSample);
 
     std::array<float, responseLength> rawResponse {};
     std::atomic<bool> on { true };
@@ -91,10 +88,8 @@ private:
     bool reloadPending = true;
     std::unique_ptr<float[]> resampledResponse;
     std::unique_ptr<float[]> gainedResponse;
-    std::atomic<bool> responseReady { false };
     std::atomic<bool> responsesPrepared { false };
-    std::atomic<int> loadGeneration { 0 };
-    int takenResponse = -1, takenGeneration = -1; // audio thread: what the head and engines hold
+    ResponseHandOver handOver;
     ZeroLatencyConvolver convolver { numResponses };
     bool resumeFromSilence = false; // audio thread: "Off" was heard since the last convolution
     std::unique_ptr<float[]> dryLeft, dryRight;
@@ -103,8 +98,6 @@ private:
     float fadeStep = 1.0f / 2048.0f;
     float wetGain = 1.0f, dryGain = 0.0f;
 
-    // Hand-over and growth guards.
-    std::atomic<bool> takeOverRunning { false };
-    int dryCapacity = 0;
+    int dryCapacity = 0; // the dry buffers only grow
     std::mutex parameterLock;
 };

@@ -1,5 +1,7 @@
 #include "TransformerSS.h"
 
+#include "OversamplingFactorCap.h"
+
 #include "transformer/TransformerTables.h"
 
 #include <algorithm>
@@ -45,13 +47,7 @@ void TransformerSS::clear()
 void TransformerSS::update()
 {
     // The oversampled rate, capped like the chain's oversampler.
-    int m = (int) std::exp2 ((float) factorIndex);
-    if (sampleRate > 68100.0f)
-    {
-        m = std::min (m, 4);
-        if (sampleRate > 136200.0f)
-            m = std::min (m, 2);
-    }
+    const int m = (int) std::exp2 ((float) capOversamplingFactorIndex (factorIndex, sampleRate));
     const float rate = (float) m * sampleRate;
     if (rate == effectiveRate)
         return;

@@ -1,12 +1,13 @@
 #include "ZeroLatencyConvolver.h"
 
+#include "RateBand.h"
+
 #include <algorithm>
 
 namespace
 {
 constexpr int lowHeadLength = 64;
 constexpr int highHeadLength = 128;
-constexpr float lowRateLimit = 68000.0f;
 constexpr int enginePartitions = 7;
 constexpr int engineRing = 32;
 constexpr float outputScale = 0.2f;
@@ -33,7 +34,7 @@ ZeroLatencyConvolver::ZeroLatencyConvolver (int slots) : numSlots (slots)
 
 void ZeroLatencyConvolver::setRate (float rate)
 {
-    lowRate = rate < lowRateLimit;
+    lowRate = isLowRate (rate);
 }
 
 void ZeroLatencyConvolver::clearHistories()

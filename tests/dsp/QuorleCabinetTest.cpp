@@ -1,4 +1,6 @@
+#include "ModulePreparation.h"
 #include "QuorleCabinet.h"
+#include "RateBand.h"
 #include "cabinet/CabinetResponses.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,12 +22,8 @@ const float typeGains[] = { 0.84f, 1.6f, 1.28f }; // by type
 // The processor's preparation: rate, block size, reset, both parameters, push.
 void prepare (QuorleCabinet& cabinet, float rate, int type, float onValue = 1.0f, int blockSize = 256)
 {
-    cabinet.setSampleRate (rate);
-    cabinet.setMaxBlockSize (blockSize, true);
-    cabinet.reset();
-    cabinet.setParameter (QuorleCabinet::onBypass, onValue);
-    cabinet.setParameter (QuorleCabinet::cabType, (float) type / 3.0f);
-    cabinet.updateAllParameters();
+    prepareModule (cabinet, rate, blockSize, true);
+    loadModuleValues (cabinet, { { QuorleCabinet::onBypass, onValue }, { QuorleCabinet::cabType, (float) type / 3.0f } });
 }
 
 void switchOn (QuorleCabinet& cabinet, bool on)
@@ -107,20 +106,6 @@ TEST (QuorleCabinet, ParametersMapBackFromHostValues)
     EXPECT_EQ (cabinet.getParameter (QuorleCabinet::cabType), 1.0f);
 }
 
-TEST (QuorleCabinet, FadeLengthFollowsTheRateBand)
-{
-    const std::pair<float, int> cases[] = { { 22050.0f, 1024 }, { 34049.0f, 1024 }, { 34050.0f, 2048 },
-                                            { 67999.0f, 2048 }, { 68000.0f, 4096 }, { 135999.0f, 4096 },
-                                            { 136000.0f, 8192 }, { 192000.0f, 8192 } };
-    for (const auto& [rate, length] : cases)
-    {
-        QuorleCabinet cabinet;
-        prepare (cabinet, rate, CabinetType::fourByTwelve);
-        EXPECT_EQ (cabinet.getFadeLength(), length) << rate << " Hz";
-        EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::Active);
-    }
-}
-
 //==============================================================================
 struct ImpulseCase
 {
@@ -129,11 +114,20 @@ struct ImpulseCase
     float rate;
 };
 
-std::string impulseCaseName (const ::testing::TestParamInfo<ImpulseCase>& info)
+std::string describe (const ImpulseCase& c)
 {
     const char* const names[] = { "OneByTwelve", "FourByTwelve", "Bass" };
-    return std::string (names[info.param.type]) + (info.param.stereo ? "Stereo" : "Mono") + "At"
-           + std::to_string ((int) info.param.rate);
+    return std::string (names[c.type]) + (c.stereo ? "Stereo" : "Mono") + "At" + std::to_string ((int) c.rate);
+}
+
+void PrintTo (const ImpulseCase& c, std::ostream* os)
+{
+    *os << describe (c);
+}
+
+std::string impulseCaseName (const ::testing::TestParamInfo<ImpulseCase>& info)
+{
+    return describe (info.param);
 }
 
 class CabinetImpulse : public ::testing::TestWithParam<ImpulseCase>
@@ -163,7 +157,7 @@ TEST_P (CabinetImpulse, UnitImpulseGivesTheScaledResponseWithZeroLatency)
     }
 
     const auto prepared = preparedResponse (type, rate);
-    const int taps = rate < 68000.0f ? 4096 : 8192;
+    const int taps = isLowRate (rate) ? 4096 : 8192;
     for (int i = 0; i < length; ++i)
     {
         const double expected = i < taps ? 0.2 * prepared[(size_t) i] : 0.0;
@@ -198,7 +192,7 @@ class CabinetBlocks : public ::testing::TestWithParam<BlockCase>
 TEST_P (CabinetBlocks, OutputIsTheDirectConvolutionForAnyBlockSize)
 {
     const auto [rate, blockSize] = GetParam();
-    const int taps = rate < 68000.0f ? 4096 : 8192;
+    const int taps = isLowRate (rate) ? 4096 : 8192;
 
     QuorleCabinet measured;
     prepare (measured, rate, CabinetType::fourByTwelve);

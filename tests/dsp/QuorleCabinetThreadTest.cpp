@@ -1,3 +1,4 @@
+#include "ModulePreparation.h"
 #include "QuorleCabinet.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,8 @@ namespace
 {
 void prepare (QuorleCabinet& cabinet, float rate, int type, int blockSize)
 {
-    cabinet.setSampleRate (rate);
-    cabinet.setMaxBlockSize (blockSize, true);
-    cabinet.reset();
-    cabinet.setParameter (QuorleCabinet::onBypass, 1.0f);
-    cabinet.setParameter (QuorleCabinet::cabType, (float) type / 3.0f);
-    cabinet.updateAllParameters();
+    prepareModule (cabinet, rate, blockSize, true);
+    loadModuleValues (cabinet, { { QuorleCabinet::onBypass, 1.0f }, { QuorleCabinet::cabType, (float) type / 3.0f } });
 }
 
 std::vector<float> impulseResponseAfterSilence (QuorleCabinet& cabinet, int length)

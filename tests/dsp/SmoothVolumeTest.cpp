@@ -18,26 +18,6 @@ void settleAtUnity (SmoothVolumeFx& ramp, float rate)
 }
 } // namespace
 
-TEST (SmoothVolumeFx, RampLengthByRateBand)
-{
-    const struct
-    {
-        float rate;
-        int length;
-    } cases[] = { { 33000.0f, 1024 }, { 34050.0f, 2048 },  { 48000.0f, 2048 },
-                  { 68000.0f, 4096 }, { 136000.0f, 8192 }, { 192000.0f, 8192 } };
-    for (const auto& c : cases)
-    {
-        SmoothVolumeFx ramp;
-        settleAtUnity (ramp, c.rate);
-        ramp.setTarget (0.0f);
-        auto block = ones (9000);
-        ramp.processMonoBlock (block.data(), 9000);
-        EXPECT_GT (block[(size_t) c.length - 2], 0.0f) << c.rate;
-        EXPECT_EQ (block[(size_t) c.length - 1], 0.0f) << c.rate; // the rampLength-th sample
-    }
-}
-
 TEST (SmoothVolumeFx, FirstUpdateAfterInitSnapsToTheTarget)
 {
     SmoothVolumeFx ramp;

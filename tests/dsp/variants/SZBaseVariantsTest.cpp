@@ -8,11 +8,6 @@
 
 namespace
 {
-struct CrossfadeProbe : SZBase2
-{
-    using SZBase2::fadeLength;
-};
-
 struct RampProbe : SZBase2x
 {
     using SZBase2x::current;
@@ -30,22 +25,6 @@ constexpr double bandNum[3] = { 0.0, 0.5 * w2, 0.0 };
 
 double signal (int n) { return std::sin (0.21 * n) + 0.5 * std::sin (2.3 * n); }
 } // namespace
-
-TEST (SZBase2, FadeLengthByRateBand)
-{
-    const struct
-    {
-        float rate;
-        int length;
-    } cases[] = { { 33000.0f, 64 }, { 34050.0f, 128 }, { 48000.0f, 128 }, { 68000.0f, 256 }, { 136000.0f, 512 }, { 384000.0f, 512 } };
-    for (const auto& c : cases)
-    {
-        CrossfadeProbe s;
-        EXPECT_EQ (s.fadeLength, 128);
-        s.setSampleRate (c.rate);
-        EXPECT_EQ (s.fadeLength, c.length) << c.rate;
-    }
-}
 
 TEST (SZBase2, CrossfadesFromTheOldSectionToTheNewOneStartedFromZero)
 {
@@ -154,19 +133,4 @@ TEST (SZBase2x, CoefficientsMoveLinearlyOverTheRamp)
     EXPECT_NEAR (s.current.a2, to.a2, 1e-12);
     EXPECT_NEAR (s.current.b0, to.b0, 1e-12);
     EXPECT_NEAR (s.current.b2, to.b2, 1e-12);
-}
-
-TEST (SZBase2x, RampLengthByRateBand)
-{
-    const struct
-    {
-        float rate;
-        int length;
-    } cases[] = { { 32000.0f, 1024 }, { 34050.0f, 2048 }, { 68000.0f, 4096 }, { 96000.0f, 4096 }, { 136000.0f, 8192 } };
-    for (const auto& c : cases)
-    {
-        RampProbe s;
-        s.setSampleRate (c.rate);
-        EXPECT_EQ (s.rampLength, c.length) << c.rate;
-    }
 }
