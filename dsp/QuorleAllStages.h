@@ -37,9 +37,9 @@ public:
     void stepOversampledStereo (double& left, double& right);
 
     void setPreampTableRange (float min, float max, int numPoints) { preampTube.setTableRange (min, max, numPoints); }
-    void setPreampTable (const float* table) { preampTube.setTable (table); }
+    void setPreampTable (const double* table) { preampTube.setTable (table); }
     void setPowerTableRange (float min, float max, int numPoints) { powerPair.setTableRange (min, max, numPoints); }
-    void setPowerTable (const float* table) { powerPair.setTable (table); }
+    void setPowerTable (const double* table) { powerPair.setTable (table); }
 
     int getActiveFactorIndex() const { return activeFactorIndex; }
     int getRequestedFactorIndex() const { return requestedFactorIndex; }

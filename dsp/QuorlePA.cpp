@@ -24,12 +24,6 @@ int roundThreeTimes (float x)
     std::memcpy (&bits, &shifted, sizeof bits);
     return (int) (std::int32_t) (bits & 0xffffffff);
 }
-
-void copyCurve (const float* source, int count, std::unique_ptr<float[]>& target)
-{
-    target = std::make_unique<float[]> ((size_t) count);
-    std::copy (source, source + count, target.get());
-}
 } // namespace
 
 QuorlePA::QuorlePA()
@@ -40,15 +34,13 @@ QuorlePA::QuorlePA()
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, getDefaultParameter (i));
 
-    preampCurve = { TubeCurves::preampMinInput, TubeCurves::preampMaxInput, TubeCurves::numPoints, nullptr };
-    copyCurve (TubeCurves::preamp, TubeCurves::numPoints, preampCurve.points);
-    powerCurve = { TubeCurves::powerMinInput, TubeCurves::powerMaxInput, TubeCurves::numPoints, nullptr };
-    copyCurve (TubeCurves::power, TubeCurves::numPoints, powerCurve.points);
+    preampCurve = { TubeCurves::preampMinInput, TubeCurves::preampMaxInput, TubeCurves::numPoints, TubeCurves::preamp };
+    powerCurve = { TubeCurves::powerMinInput, TubeCurves::powerMaxInput, TubeCurves::numPoints, TubeCurves::power };
 
     chain.setPreampTableRange (preampCurve.min, preampCurve.max, preampCurve.numPoints);
-    chain.setPreampTable (preampCurve.points.get());
+    chain.setPreampTable (preampCurve.points);
     chain.setPowerTableRange (powerCurve.min, powerCurve.max, powerCurve.numPoints);
-    chain.setPowerTable (powerCurve.points.get());
+    chain.setPowerTable (powerCurve.points);
 
     warmedUp = false;
     clear();

@@ -117,7 +117,7 @@ private:
         float min = 0.0f;
         float max = 0.0f;
         int numPoints = 0;
-        std::unique_ptr<float[]> points;
+        const double* points = nullptr; // the curve of the resources, read in place
     };
     Curve preampCurve, powerCurve;
 

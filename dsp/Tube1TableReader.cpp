@@ -12,20 +12,4 @@ void Tube1TableReader::setTableRange (float min, float max, int count)
     indexScale = (float) lastIndex / inputSpan;
     offset = (double) inputOffset;
     scale = (double) indexScale;
-    copyTable();
-}
-
-void Tube1TableReader::setTable (const float* newTable)
-{
-    source = newTable;
-    copyTable();
-}
-
-void Tube1TableReader::copyTable()
-{
-    if (source != nullptr && numPoints > 0)
-        points.assign (source, source + numPoints);
-    else
-        points.clear();
-    table = points.empty() ? nullptr : points.data();
 }

@@ -4,12 +4,10 @@
 #include "TablePosition.h"
 
 #include <cmath>
-#include <vector>
 
 // A tube stage as a transfer curve: each sample is mapped through a table of evenly spaced
 // points over [minInput, maxInput], linearly interpolated and clamped to the end points.
-// The reader works on a copy of the table in double, made when the table or its range is set
-// (the values are the same; reading them needs no conversion).
+// The reader reads the owner's table in place; the owner keeps it alive.
 class Tube1TableReader : public ModuleBase
 {
 public:
@@ -21,7 +19,7 @@ public:
     void processMonoSample (double& x) override { lookup (x); }
 
     void setTableRange (float min, float max, int count);
-    void setTable (const float* newTable);
+    void setTable (const double* newTable) { table = newTable; }
     void setFactorIndex (int k) { factorIndex = k; }
 
     void lookup (double& x) const
@@ -83,10 +81,4 @@ protected:
     // reads float members again after every float sample it stores.
     double offset = 0.0;
     double scale = 0.0;
-
-private:
-    void copyTable();
-
-    const float* source = nullptr;
-    std::vector<double> points;
 };

@@ -12,16 +12,14 @@ namespace
 // The chain as the power-amp module sets it up: curves handed over, rate given, filters built.
 struct Chain
 {
-    std::vector<float> preamp { TubeCurves::preamp, TubeCurves::preamp + TubeCurves::numPoints };
-    std::vector<float> power { TubeCurves::power, TubeCurves::power + TubeCurves::numPoints };
     QuorleAllStages chain;
 
     Chain (float rate, int factorIndex)
     {
         chain.setPreampTableRange (TubeCurves::preampMinInput, TubeCurves::preampMaxInput, TubeCurves::numPoints);
-        chain.setPreampTable (preamp.data());
+        chain.setPreampTable (TubeCurves::preamp);
         chain.setPowerTableRange (TubeCurves::powerMinInput, TubeCurves::powerMaxInput, TubeCurves::numPoints);
-        chain.setPowerTable (power.data());
+        chain.setPowerTable (TubeCurves::power);
         chain.setSampleRate (rate);
         chain.setFactorIndex (factorIndex);
         chain.updateFilters();

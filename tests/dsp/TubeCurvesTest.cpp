@@ -12,7 +12,7 @@ using TubeCurves::numPoints;
 struct CurveInfo
 {
     const char* name;
-    const float* values;
+    const double* values;
     float minInput;
     float maxInput;
 };
@@ -23,16 +23,17 @@ const CurveInfo power { "power", TubeCurves::power, TubeCurves::powerMinInput, T
 double step (const CurveInfo& c) { return ((double) c.maxInput - (double) c.minInput) / (numPoints - 1); }
 
 // Slope per unit of input of the segment from point i to point i + 1.
-double segmentSlope (const CurveInfo& c, int i) { return ((double) c.values[i + 1] - (double) c.values[i]) / step (c); }
+double segmentSlope (const CurveInfo& c, int i) { return (c.values[i + 1] - c.values[i]) / step (c); }
 
 // Second difference at point i, with a tolerance of two float steps of the value there.
 double secondDifference (const CurveInfo& c, int i)
 {
-    return (double) c.values[i + 1] - 2.0 * (double) c.values[i] + (double) c.values[i - 1];
+    return c.values[i + 1] - 2.0 * c.values[i] + c.values[i - 1];
 }
 double curvatureTolerance (const CurveInfo& c, int i)
 {
-    return 2.0 * (double) (std::nextafter (c.values[i], std::numeric_limits<float>::infinity()) - c.values[i]);
+    const float value = (float) c.values[i];
+    return 2.0 * (double) (std::nextafter (value, std::numeric_limits<float>::infinity()) - value);
 }
 
 // Half a unit in the sixth significant digit: the precision the anchor values are given to.
@@ -48,6 +49,14 @@ TEST (TubeCurves, RangesAndSize)
     EXPECT_EQ (preamp.maxInput, 200.0f);
     EXPECT_EQ (power.minInput, -300.0f);
     EXPECT_EQ (power.maxInput, 300.0f);
+}
+
+// The curves are float data held as doubles: widening each float must give the entry exactly.
+TEST (TubeCurves, EveryEntryIsAFloat)
+{
+    for (const auto* c : { &preamp, &power })
+        for (int i = 0; i < numPoints; ++i)
+            ASSERT_EQ ((double) (float) c->values[i], c->values[i]) << c->name << " point " << i;
 }
 
 TEST (TubeCurves, FlatRegionsAreExactAndEndWhereTheFallBegins)

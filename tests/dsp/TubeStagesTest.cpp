@@ -11,10 +11,6 @@ namespace
 {
 using TubeCurves::numPoints;
 
-// The module hands its readers copies of the curves, and so do these tests.
-std::vector<float> preampCopy() { return { TubeCurves::preamp, TubeCurves::preamp + numPoints }; }
-std::vector<float> powerCopy() { return { TubeCurves::power, TubeCurves::power + numPoints }; }
-
 double lookedUp (Tube1TableReader& reader, double x)
 {
     reader.lookup (x);
@@ -23,42 +19,52 @@ double lookedUp (Tube1TableReader& reader, double x)
 
 TEST (Tube1TableReader, ClampsAtBothEndsAndInterpolatesInside)
 {
-    auto curve = preampCopy();
+    const double* curve = TubeCurves::preamp;
     Tube1TableReader reader;
     reader.setTableRange (-200.0f, 200.0f, numPoints);
-    reader.setTable (curve.data());
+    reader.setTable (curve);
 
     EXPECT_EQ (lookedUp (reader, -1000.0), 428.0);
-    EXPECT_EQ (lookedUp (reader, -200.0), (double) curve[0]);
-    EXPECT_EQ (lookedUp (reader, 1000.0), (double) curve[2048]);
-    EXPECT_EQ (lookedUp (reader, 200.001), (double) curve[2048]);
+    EXPECT_EQ (lookedUp (reader, -200.0), curve[0]);
+    EXPECT_EQ (lookedUp (reader, 1000.0), curve[2048]);
+    EXPECT_EQ (lookedUp (reader, 200.001), curve[2048]);
 
     // indexScale is the float 5.12f, just below 5.12: input 200 lands at 2047.99995, a blend
     // just below the last point, and input 0 at 1023.99997711 rather than point 1024.
     const double at200 = lookedUp (reader, 200.0);
-    EXPECT_LT (at200, (double) curve[2048]);
-    EXPECT_GT (at200, (double) curve[2047]);
+    EXPECT_LT (at200, curve[2048]);
+    EXPECT_GT (at200, curve[2047]);
     const double a = 200.0 * (double) 5.12f;
     const double weight = a - 1023.0;
-    EXPECT_DOUBLE_EQ (lookedUp (reader, 0.0), (double) curve[1023] * (1.0 - weight) + (double) curve[1024] * weight);
+    EXPECT_DOUBLE_EQ (lookedUp (reader, 0.0), curve[1023] * (1.0 - weight) + curve[1024] * weight);
     EXPECT_NEAR (lookedUp (reader, 0.0), 144.01445, 5e-6);
 
     // Halfway between two points of the power curve.
-    auto powerCurve = powerCopy();
+    const double* powerCurve = TubeCurves::power;
     reader.setTableRange (-300.0f, 300.0f, numPoints);
-    reader.setTable (powerCurve.data());
+    reader.setTable (powerCurve);
     const double halfway = -300.0 + 1000.5 * 600.0 / 2048.0;
-    EXPECT_NEAR (lookedUp (reader, halfway), 0.5 * ((double) powerCurve[1000] + (double) powerCurve[1001]), 1e-4);
+    EXPECT_NEAR (lookedUp (reader, halfway), 0.5 * (powerCurve[1000] + powerCurve[1001]), 1e-4);
+}
+
+TEST (Tube1TableReader, ReadsTheTableItIsGivenInPlace)
+{
+    std::vector<double> curve (TubeCurves::preamp, TubeCurves::preamp + numPoints);
+    Tube1TableReader reader;
+    reader.setTableRange (-200.0f, 200.0f, numPoints);
+    reader.setTable (curve.data());
+    curve[0] = 1.0; // the owner's table, as it is when the reader reads it
+    EXPECT_EQ (lookedUp (reader, -1000.0), 1.0);
 }
 
 // A power pair set up as the amplifier chain sets up both of its pairs.
 class PowerPair : public TubePP1SagBias
 {
 public:
-    explicit PowerPair (std::vector<float>& curve, float rate = 44100.0f, int factorIndex = 0)
+    explicit PowerPair (const double* curve, float rate = 44100.0f, int factorIndex = 0)
     {
         setTableRange (-300.0f, 300.0f, TubeCurves::numPoints);
-        setTable (curve.data());
+        setTable (curve);
         setBiasVoltage (-50.0f);
         setBiasRange (10.0f);
         setSagCeiling (4.0f);
@@ -86,7 +92,7 @@ public:
 
 TEST (TubePP1SagBias, SilenceGivesExactlyZero)
 {
-    auto curve = powerCopy();
+    const double* curve = TubeCurves::power;
     PowerPair pair (curve);
     EXPECT_EQ (pair.biasOffset, -5.0f);
     for (int i = 0; i < 100; ++i)
@@ -95,7 +101,7 @@ TEST (TubePP1SagBias, SilenceGivesExactlyZero)
 
 TEST (TubePP1SagBias, IsOddForASteadyEnvelope)
 {
-    auto curve = powerCopy();
+    const double* curve = TubeCurves::power;
     PowerPair pair (curve);
     pair.setSagGain (0.0f); // the envelope stays at zero
     for (double x : { 0.5, 3.0, 12.5, 49.0, 120.0, 400.0 })
@@ -110,7 +116,7 @@ TEST (TubePP1SagBias, IsOddForASteadyEnvelope)
 // beyond 16 drives the envelope alike.
 TEST (TubePP1SagBias, SagEnvelopeSaturatesAboveSixteen)
 {
-    auto curve = powerCopy();
+    const double* curve = TubeCurves::power;
     auto envelopeAfter = [&] (double level)
     {
         PowerPair pair (curve);
@@ -127,7 +133,7 @@ TEST (TubePP1SagBias, SagEnvelopeSaturatesAboveSixteen)
 
 TEST (TubePP1SagBias, SagShiftsBothHalvesAfterLoudInput)
 {
-    auto curve = powerCopy();
+    const double* curve = TubeCurves::power;
     PowerPair rested (curve), driven (curve);
     for (int i = 0; i < 20000; ++i)
         driven.process (i % 2 == 0 ? 40.0 : -40.0);
@@ -151,7 +157,7 @@ TEST (TubePP1SagBias, UpdateUsesTheCappedRunningRate)
         { 136200.0f, 3, 272400.0 }, { 192000.0f, 3, 384000.0 }, { 192000.0f, 0, 192000.0 },
         { 272400.0f, 3, 272400.0 },
     };
-    auto curve = powerCopy();
+    const double* curve = TubeCurves::power;
     for (const Case& c : cases)
     {
         PowerPair pair (curve, c.hostRate, c.factorIndex);

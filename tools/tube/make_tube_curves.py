@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds the two tube transfer curves and writes them as a C++ table.
 
-Each curve is 2049 float points over a fixed input range. It is drawn through a set of
+Each curve is 2049 float points over a fixed input range, written as doubles that hold the
+float values exactly, so that the amplifier reads them in place without converting them. It is drawn through a set of
 measured anchor points with a shape-preserving interpolation, so that it stays monotone
 where the anchors are and bends only the way the anchors bend:
 
@@ -235,17 +236,16 @@ def power_curve():
 
 # --- output --------------------------------------------------------------------------
 
-def float_literal(x):
-    text = "%.9g" % x
-    if "." not in text and "e" not in text:
-        text += ".0"
-    return text + "f"
+def double_literal(x):
+    """The shortest text that reads back as x; x is a float value, so this is exact."""
+    assert to_float(x) == x
+    return repr(x)
 
 
 def format_array(name, values):
-    lines = ["const float %s[numPoints] = {" % name]
+    lines = ["const double %s[numPoints] = {" % name]
     for start in range(0, len(values), 8):
-        lines.append("    " + ", ".join(float_literal(v) for v in values[start:start + 8]) + ",")
+        lines.append("    " + ", ".join(double_literal(v) for v in values[start:start + 8]) + ",")
     lines.append("};")
     return "\n".join(lines)
 
