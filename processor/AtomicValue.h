@@ -24,6 +24,9 @@ public:
 
     T get() const noexcept { return value.load (std::memory_order_acquire); }
     void set (T newValue) noexcept { value.store (newValue, std::memory_order_release); }
+    // Stores newValue and returns the value it replaced, in one step: a flag taken this way is
+    // cleared before whatever it announced is read.
+    T exchange (T newValue) noexcept { return value.exchange (newValue, std::memory_order_acq_rel); }
     operator T() const noexcept { return get(); }
 
 private:

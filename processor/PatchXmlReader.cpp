@@ -92,12 +92,7 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
         if (attributeAt (*properties, PatchXml::productIdPosition) != juce::String (productIdentifier))
             return (int) PresetLoadResult::otherProduct;
 
-        suspendProcessing (true);
-        dspReady = false;
-        applyPresetValues (properties->getFirstChildElement());
-        if (isPrepared.get())
-            pushAllToDsp();
-        suspendProcessing (false);
+        whileSuspended ([this, properties] { applyPresetValues (properties->getFirstChildElement()); });
 
         const auto version = readPatchNumber (attributeAt (*properties, PatchXml::presetVersionPosition));
         return (int) (version.value_or (0.0f) > 1.0f ? PresetLoadResult::newerPresetVersion : PresetLoadResult::loaded);
@@ -154,6 +149,12 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
     programs[(size_t) cur].activeChannel = ch;
     setCurrentProgram (currentProgram.get());
     return fullStateLoadResult;
+}
+
+PresetLoadResult QuorlePowerAmpAudioProcessor::loadPreset (const juce::XmlElement* preset)
+{
+    announceProgramChange();
+    return static_cast<PresetLoadResult> (loadStateXml (preset, true));
 }
 
 bool QuorlePowerAmpAudioProcessor::readProgramXml (const juce::XmlElement& xml)

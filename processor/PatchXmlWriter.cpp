@@ -112,3 +112,13 @@ std::unique_ptr<juce::XmlElement> QuorlePowerAmpAudioProcessor::createProgramXml
     }
     return root;
 }
+
+bool QuorlePowerAmpAudioProcessor::savePreset (const juce::File& file, const juce::String& pathToRemember)
+{
+    bool written = false;
+    if (const auto xml = createStateXml (true))
+        written = xml->writeTo (file);
+
+    setActivePresetPath (pathToRemember);
+    return written;
+}

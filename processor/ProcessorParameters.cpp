@@ -131,21 +131,64 @@ void QuorlePowerAmpAudioProcessor::setCurrentProgram (int n)
         return;
 
     currentProgram = n;
-    suspendProcessing (true);
-    dspReady = false;
+    whileSuspended ([this, n] { loadChannelIntoParameters (programs[(size_t) n].activeValues()); });
+    controlsNeedSync = true;
+    programDisplayPending = true;
+    presetCheckPending = true;
+}
 
-    const auto& channel = programs[(size_t) n].activeValues();
+// Each value is read as its turn comes: the host hears it, and it is stored back as the
+// parameter took it.
+void QuorlePowerAmpAudioProcessor::loadChannelIntoParameters (const ChannelValues& channel)
+{
     for (int i = 0; i < (int) parameterRecords.size(); ++i)
         getParameters()[i]->setValueNotifyingHost (channel.values[(size_t) i].get());
     for (int i = 0; i < getNumTextParameters(); ++i)
         setTextValue (i, channel.texts[(size_t) i]);
+}
 
-    if (isPrepared.get())
-        pushAllToDsp();
+void QuorlePowerAmpAudioProcessor::switchChannel (int channel)
+{
+    if (! isChannelIndex (channel))
+        return;
 
-    suspendProcessing (false);
+    auto& program = getCurrentProgramRecord();
+    program.activeChannel = channel;
+    whileSuspended ([this, &program] { loadChannelIntoParameters (program.activeValues()); });
+    announceProgramChange();
+}
+
+// The editor reloads its controls and checks the preset; the host reads latency, parameter
+// names and the program again.
+void QuorlePowerAmpAudioProcessor::announceProgramChange()
+{
+    controlsNeedSync = true;
+    presetCheckPending = true;
+    updateHostDisplay (juce::AudioProcessor::ChangeDetails()
+                           .withLatencyChanged (true)
+                           .withParameterInfoChanged (true)
+                           .withProgramChanged (true));
+}
+
+void QuorlePowerAmpAudioProcessor::requestEditorRefresh() noexcept
+{
     controlsNeedSync = true;
     programDisplayPending = true;
+    presetCheckPending = true;
+}
+
+int QuorlePowerAmpAudioProcessor::getActiveChannel() const noexcept { return getCurrentProgramRecord().activeChannelIndex(); }
+
+juce::String QuorlePowerAmpAudioProcessor::getPresetPath (int channel) const
+{
+    if (! isChannelIndex (channel))
+        return {};
+    return getCurrentProgramRecord().presetPath[(size_t) channel];
+}
+
+void QuorlePowerAmpAudioProcessor::setActivePresetPath (const juce::String& path)
+{
+    getCurrentProgramRecord().activePresetPath() = path;
     presetCheckPending = true;
 }
 

@@ -76,6 +76,44 @@ public:
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
     //==============================================================================
+    // What the editor does, on the message thread.
+
+    // Makes channel (0 = A, 1 = B) of the current program active and reloads every parameter
+    // from its stored values while the audio thread outputs silence; tells the host.
+    void switchChannel (int channel);
+    int getActiveChannel() const noexcept;
+    // The preset file a channel of the current program came from; "" for no channel.
+    juce::String getPresetPath (int channel) const;
+    // Remembers path as the active channel's preset and has the editor check it against the state.
+    void setActivePresetPath (const juce::String& path);
+    // Tells the host and the editor that the program changes, then loads the preset (nullptr
+    // loads nothing). Nothing is applied unless the result is loaded or newerPresetVersion.
+    PresetLoadResult loadPreset (const juce::XmlElement* preset);
+    // Writes the active channel as a preset file and remembers pathToRemember as its preset.
+    bool savePreset (const juce::File& file, const juce::String& pathToRemember);
+    const juce::String& getPresetExtension() const noexcept { return presetExtension; }
+
+    // The editor's timer takes each flag, which clears it, before it reads what the flag
+    // announced: a change landing meanwhile raises the flag again and is not lost.
+    bool takeControlsNeedSync() noexcept { return controlsNeedSync.exchange (false); }
+    bool takeProgramDisplayPending() noexcept { return programDisplayPending.exchange (false); }
+    bool takePresetCheckPending() noexcept { return presetCheckPending.exchange (false); }
+    // Raises all three, so that a new editor shows the whole state.
+    void requestEditorRefresh() noexcept;
+
+    float getUiScale() const noexcept { return uiScale.get(); }
+    void setUiScale (float scale) noexcept { uiScale = scale; }
+    bool isSettingsVisible() const noexcept { return settingsVisible.get(); }
+    void setSettingsVisible (bool visible) noexcept { settingsVisible = visible; }
+
+    juce::AudioParameterBool& onBypassParameter() noexcept { return *onBypass; }
+    juce::AudioParameterChoice& inputBoostParameter() noexcept { return *inputBoostType; }
+    juce::AudioParameterFloat& volumeParameter() noexcept { return *volume; }
+    juce::AudioParameterFloat& attenParameter() noexcept { return *atten; }
+    juce::AudioParameterChoice& cabTypeParameter() noexcept { return *cabType; }
+    juce::AudioParameterChoice& oversamplingParameter() noexcept { return *oversampling; }
+
+    //==============================================================================
     void pushAllToDsp();
     void pushAllToDspIfPrepared();
     void updateCabinetAndMarkReady();
@@ -150,6 +188,22 @@ private:
                 target.moduleIndex);
         }
     }
+
+    // The program-change sequence: the audio thread outputs silence and the modules are not
+    // updated one parameter at a time while change runs; then they get every value at once.
+    template <typename Change>
+    void whileSuspended (Change&& change)
+    {
+        suspendProcessing (true);
+        dspReady = false;
+        change();
+        if (isPrepared.get())
+            pushAllToDsp();
+        suspendProcessing (false);
+    }
+
+    void loadChannelIntoParameters (const ChannelValues& channel);
+    void announceProgramChange();
 
     void createParameters();
     void initialisePrograms();

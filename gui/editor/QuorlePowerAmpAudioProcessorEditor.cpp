@@ -68,9 +68,7 @@ QuorlePowerAmpAudioProcessorEditor::QuorlePowerAmpAudioProcessorEditor (QuorlePo
     createAmplifierControls();
     createPanels();
 
-    audioProcessor.controlsNeedSync = true;
-    audioProcessor.programDisplayPending = true;
-    audioProcessor.presetCheckPending = true;
+    audioProcessor.requestEditorRefresh();
 
     setResizable (true, true);
     getConstrainer()->setFixedAspectRatio ((double) ((float) designWidth / (float) designHeight));
@@ -110,7 +108,7 @@ QuorlePowerAmpAudioProcessorEditor::~QuorlePowerAmpAudioProcessorEditor()
 juce::Rectangle<int> QuorlePowerAmpAudioProcessorEditor::openingSize() const
 {
     const juce::Rectangle<int> defaultSize (defaultWidth, defaultHeight);
-    const float scale = audioProcessor.uiScale;
+    const float scale = audioProcessor.getUiScale();
     if (! (scale >= 0.5f) || scale == 1.0f) // NaN too
         return defaultSize;
 
@@ -131,39 +129,39 @@ void QuorlePowerAmpAudioProcessorEditor::createAmplifierControls()
     onSwitch_ = std::make_unique<Varnex2StateButton> ("onSwitch_");
     effectContainer_->addAndMakeVisible (*onSwitch_);
     onSwitch_->setImage (loadImage (VarnexImages::switch_png, VarnexImages::switch_pngSize));
-    onSwitch_->setToggleState (isOn (*audioProcessor.onBypass), juce::dontSendNotification);
-    onSwitch_->onClick = [this] { *audioProcessor.onBypass = onSwitch_->getToggleState(); };
+    onSwitch_->setToggleState (isOn (audioProcessor.onBypassParameter()), juce::dontSendNotification);
+    onSwitch_->onClick = [this] { audioProcessor.onBypassParameter() = onSwitch_->getToggleState(); };
 
     volumeKnob_ = std::make_unique<VarnexKnob10> ("volumeKnob_");
     effectContainer_->addAndMakeVisible (*volumeKnob_);
     volumeKnob_->setImage (knobImage, knobFrames, false);
-    volumeKnob_->setValue (audioProcessor.volume->get(), juce::dontSendNotification);
+    volumeKnob_->setValue (audioProcessor.volumeParameter().get(), juce::dontSendNotification);
     setUpKnob (*volumeKnob_, 0.5, true, effectContainer_.get(), popupLookAndFeel);
-    volumeKnob_->onValueChange = [this] { *audioProcessor.volume = (float) volumeKnob_->getValue(); };
+    volumeKnob_->onValueChange = [this] { audioProcessor.volumeParameter() = (float) volumeKnob_->getValue(); };
 
     attenKnob_ = std::make_unique<VarnexKnobLin2dBAtten> ("attenKnob_");
     effectContainer_->addAndMakeVisible (*attenKnob_);
     attenKnob_->setImage (knobImage, knobFrames, false);
-    attenKnob_->setValue (audioProcessor.atten->get(), juce::dontSendNotification);
+    attenKnob_->setValue (audioProcessor.attenParameter().get(), juce::dontSendNotification);
     setUpKnob (*attenKnob_, 0.0, true, effectContainer_.get(), popupLookAndFeel);
-    attenKnob_->onValueChange = [this] { *audioProcessor.atten = (float) attenKnob_->getValue(); };
+    attenKnob_->onValueChange = [this] { audioProcessor.attenParameter() = (float) attenKnob_->getValue(); };
 
     cabSelectKnob_ = std::make_unique<VarnexKnob> ("cabSelectKnob_");
     effectContainer_->addAndMakeVisible (*cabSelectKnob_);
     cabSelectKnob_->setRange (0.0, 3.0, 1.0);
     cabSelectKnob_->setImage (loadImage (VarnexImages::cabinet_selector_png, VarnexImages::cabinet_selector_pngSize),
                               cabinetFrames, false);
-    cabSelectKnob_->setValue (audioProcessor.cabType->getIndex(), juce::dontSendNotification);
+    cabSelectKnob_->setValue (audioProcessor.cabTypeParameter().getIndex(), juce::dontSendNotification);
     setUpKnob (*cabSelectKnob_, 0.0, false, effectContainer_.get(), popupLookAndFeel);
     cabSelectKnob_->onValueChange = [this]
-    { *audioProcessor.cabType = juce::roundToInt (cabSelectKnob_->getValue()); };
+    { audioProcessor.cabTypeParameter() = juce::roundToInt (cabSelectKnob_->getValue()); };
 
     // Invisible click areas over the cabinet names printed on the front.
     const auto makeShortcut = [this] (const char* name, int cabinet)
     {
         auto button = std::make_unique<Varnex2StateKickButton> (name);
         effectContainer_->addAndMakeVisible (*button);
-        button->onClick = [this, cabinet] { *audioProcessor.cabType = cabinet; };
+        button->onClick = [this, cabinet] { audioProcessor.cabTypeParameter() = cabinet; };
         return button;
     };
     cab1ShortcutButton_ = makeShortcut ("cab1ShortcutButton_", 0);
@@ -192,28 +190,35 @@ void QuorlePowerAmpAudioProcessorEditor::createPanels()
 
     settingsPanel_ = std::make_unique<SettingsPanel> (audioProcessor, *this);
     addChildComponent (*settingsPanel_);
-    settingsPanel_->setVisible (audioProcessor.settingsVisible.get());
+    settingsPanel_->setVisible (audioProcessor.isSettingsVisible());
 
     topPanel_->gearButton->onClick = [this]
     {
-        audioProcessor.settingsVisible = ! audioProcessor.settingsVisible.get();
-        settingsPanel_->setVisible (audioProcessor.settingsVisible.get());
+        audioProcessor.setSettingsVisible (! audioProcessor.isSettingsVisible());
+        settingsPanel_->setVisible (audioProcessor.isSettingsVisible());
     };
 
-    const int boost = audioProcessor.inputBoostType->getIndex();
+    topPanel_->presetMenu->onKeepSizeAsDefault = [this] (int width, int height)
+    {
+        defaultWidth = width;
+        defaultHeight = height;
+        saveEditorSettings();
+    };
+
+    const int boost = audioProcessor.inputBoostParameter().getIndex();
     for (int k = 0; k < (int) settingsPanel_->inputBoostToggles.size(); ++k)
     {
         auto& button = *settingsPanel_->inputBoostToggles[(size_t) k]->button;
         button.setToggleState (boost == k, juce::dontSendNotification);
-        button.onClick = [this, k] { *audioProcessor.inputBoostType = k; };
+        button.onClick = [this, k] { audioProcessor.inputBoostParameter() = k; };
     }
 
-    const int oversampling = audioProcessor.oversampling->getIndex();
+    const int oversampling = audioProcessor.oversamplingParameter().getIndex();
     for (int k = 0; k < (int) settingsPanel_->oversamplingToggles.size(); ++k)
     {
         auto& button = *settingsPanel_->oversamplingToggles[(size_t) k]->button;
         button.setToggleState (oversampling == k, juce::dontSendNotification);
-        button.onClick = [this, k] { *audioProcessor.oversampling = k; };
+        button.onClick = [this, k] { audioProcessor.oversamplingParameter() = k; };
     }
 }
 
@@ -242,7 +247,7 @@ void QuorlePowerAmpAudioProcessorEditor::resized()
     }
 
     const float scale = (float) getWidth() / (float) designWidth;
-    audioProcessor.uiScale = scale;
+    audioProcessor.setUiScale (scale);
 
     effectContainer_->setTransform (juce::AffineTransform::scale (scale * 0.5f));
     topPanel_->setBounds (topPanelBounds);
@@ -262,42 +267,33 @@ void QuorlePowerAmpAudioProcessorEditor::resized()
 
 void QuorlePowerAmpAudioProcessorEditor::timerCallback()
 {
-    onLamp_->setValue (isOn (*audioProcessor.onBypass) ? 1.0f : 0.0f);
+    onLamp_->setValue (isOn (audioProcessor.onBypassParameter()) ? 1.0f : 0.0f);
 
-    // Each flag is cleared before its values are read: a change that lands meanwhile raises
-    // the flag again and is shown at the next tick instead of being lost.
-    if (audioProcessor.controlsNeedSync.get())
-    {
-        audioProcessor.controlsNeedSync = false;
+    // Each flag is cleared as it is taken, before its values are read: a change that lands
+    // meanwhile raises the flag again and is shown at the next tick instead of being lost.
+    if (audioProcessor.takeControlsNeedSync())
         syncControls();
-    }
 
-    if (audioProcessor.programDisplayPending.get())
-    {
-        audioProcessor.programDisplayPending = false;
+    if (audioProcessor.takeProgramDisplayPending())
         showProgram();
-    }
 
-    if (audioProcessor.presetCheckPending.get())
-    {
-        audioProcessor.presetCheckPending = false;
+    if (audioProcessor.takePresetCheckPending())
         topPanel_->presetList->updateModifiedMark();
-    }
 }
 
 // Sets every control from its parameter without notification, so nothing is written back.
 void QuorlePowerAmpAudioProcessorEditor::syncControls()
 {
-    onSwitch_->setToggleState (isOn (*audioProcessor.onBypass), juce::dontSendNotification);
-    volumeKnob_->setValue (audioProcessor.volume->get(), juce::dontSendNotification);
-    attenKnob_->setValue (audioProcessor.atten->get(), juce::dontSendNotification);
-    cabSelectKnob_->setValue (audioProcessor.cabType->getIndex(), juce::dontSendNotification);
+    onSwitch_->setToggleState (isOn (audioProcessor.onBypassParameter()), juce::dontSendNotification);
+    volumeKnob_->setValue (audioProcessor.volumeParameter().get(), juce::dontSendNotification);
+    attenKnob_->setValue (audioProcessor.attenParameter().get(), juce::dontSendNotification);
+    cabSelectKnob_->setValue (audioProcessor.cabTypeParameter().getIndex(), juce::dontSendNotification);
 
-    const int boost = audioProcessor.inputBoostType->getIndex();
+    const int boost = audioProcessor.inputBoostParameter().getIndex();
     for (int k = 0; k < (int) settingsPanel_->inputBoostToggles.size(); ++k)
         settingsPanel_->inputBoostToggles[(size_t) k]->button->setToggleState (boost == k, juce::dontSendNotification);
 
-    const int oversampling = audioProcessor.oversampling->getIndex();
+    const int oversampling = audioProcessor.oversamplingParameter().getIndex();
     for (int k = 0; k < (int) settingsPanel_->oversamplingToggles.size(); ++k)
         settingsPanel_->oversamplingToggles[(size_t) k]->button->setToggleState (oversampling == k,
                                                                                  juce::dontSendNotification);
@@ -306,9 +302,8 @@ void QuorlePowerAmpAudioProcessorEditor::syncControls()
 // The current program's preset name, and its active channel on the A/B page.
 void QuorlePowerAmpAudioProcessorEditor::showProgram()
 {
-    const auto& program = audioProcessor.getCurrentProgramRecord();
-    const int channel = program.activeChannelIndex();
-    topPanel_->presetList->showPresetName (program.presetPath[(size_t) channel]);
+    const int channel = audioProcessor.getActiveChannel();
+    topPanel_->presetList->showPresetName (audioProcessor.getPresetPath (channel));
 
     auto& page = *topPanel_->page;
     page.copyButton->setToggleState (channel != 0, juce::dontSendNotification);
@@ -324,4 +319,4 @@ void QuorlePowerAmpAudioProcessorEditor::refreshPresets (const juce::String& pat
     topPanel_->presetList->showPresetName (path);
 }
 
-float QuorlePowerAmpAudioProcessorEditor::getUiScale() const { return audioProcessor.uiScale; }
+float QuorlePowerAmpAudioProcessorEditor::getUiScale() const { return audioProcessor.getUiScale(); }

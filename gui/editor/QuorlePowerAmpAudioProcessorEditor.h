@@ -21,7 +21,7 @@
 // the settings strip over it in a 650-wide design space. Controls write the parameters; a 24 Hz
 // timer copies the processor's state back into them. Message thread only.
 //
-// The kit's top bar, preset menu and About page reach into the editor, so its parts are public.
+// Its parts are public for the tests, which drive them as a user would.
 class QuorlePowerAmpAudioProcessorEditor : public juce::AudioProcessorEditor,
                                            public juce::Timer,
                                            public juce::ActionListener,

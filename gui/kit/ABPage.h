@@ -45,7 +45,7 @@ public:
         };
 
         // No onClick is wired yet, so this only shows the state.
-        const auto active = processor.getCurrentProgramRecord().activeChannelIndex();
+        const auto active = processor.getActiveChannel();
         channelButtons[(size_t) active]->setToggleState (true, juce::sendNotification);
     }
 

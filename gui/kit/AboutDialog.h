@@ -69,7 +69,7 @@ private:
 // options.componentToCentreAround and makes it modal; JUCE deletes it when it is dismissed.
 DialogWindow& openDialog (juce::DialogWindow::LaunchOptions& options);
 
-// The page itself. E is the editor; the scale is its processor's uiScale.
+// The page itself. E is the editor, a component that offers getUiScale().
 template <typename E>
 class Content : public juce::Component
 {
@@ -119,7 +119,7 @@ public:
     bool showFftCredit;
 
 private:
-    float scale() const { return static_cast<float> (editor->audioProcessor.uiScale); }
+    float scale() const { return editor->getUiScale(); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-// Instantiated with the product's processor: it reads preset files through the processor
-// library's patch parser, so whoever instantiates it links that library.
 #include "BoundedFileRead.h"
 #include "MessageBoxes.h"
 #include "PatchXmlFormat.h"
@@ -9,7 +7,6 @@
 #include "ProductInformation.h"
 #include "VectorButtons.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -88,7 +85,7 @@ public:
     void refreshPresetList()
     {
         const auto folder = getPresetFolder (false);
-        const auto wildcard = "*." + processor->presetExtension;
+        const auto wildcard = "*." + processor->getPresetExtension();
 
         presetFiles.clear();
         comboBox->clear (juce::dontSendNotification);
@@ -157,24 +154,21 @@ public:
         const int index = presetFiles.indexOf (getPresetFolder (false).getChildFile (path));
         if (index != -1)
             return index;
-        return presetFiles.indexOf (getDefaultPresetFile (processor->presetExtension, false));
+        return presetFiles.indexOf (getDefaultPresetFile (processor->getPresetExtension(), false));
     }
 
+    // The host hears of a program change even when the file has gone.
     void loadPresetByIndex (int index)
     {
-        processor->controlsNeedSync = true;
-        processor->presetCheckPending = true;
-        processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails()
-                                          .withLatencyChanged (true)
-                                          .withParameterInfoChanged (true)
-                                          .withProgramChanged (true));
-
         const auto file = juce::isPositiveAndBelow (index, presetFiles.size()) ? presetFiles.getReference (index) : juce::File();
         if (! file.existsAsFile())
+        {
+            processor->loadPreset (nullptr);
             return;
+        }
 
         auto xml = PatchXmlInput::parsePatchFile (file);
-        const auto result = static_cast<PresetLoadResult> (processor->loadStateXml (xml.get(), true));
+        const auto result = processor->loadPreset (xml.get());
 
         if (result != PresetLoadResult::loaded && result != PresetLoadResult::newerPresetVersion)
         {
@@ -184,7 +178,7 @@ public:
             return;
         }
 
-        currentPath() = file.getFullPathName();
+        processor->setActivePresetPath (file.getFullPathName());
         rememberPresetRead (file, std::move (xml));
 
         if (result == PresetLoadResult::newerPresetVersion)
@@ -243,7 +237,7 @@ public:
     std::unique_ptr<ComboBox> comboBox;
 
 private:
-    auto& currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
+    juce::String currentPath() const { return processor->getPresetPath (processor->getActiveChannel()); }
 
     // The current preset as last read: the modified mark is checked on every parameter change,
     // and a preset file is read only when it is chosen or the list is scanned again.

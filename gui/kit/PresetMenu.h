@@ -10,14 +10,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace Varnex::Stravel::Menu
 {
 // The three-bar button left of the preset list and its menu: save the preset in place or under
 // a new name, open the preset folder, the user manual or the maker's page, and choose the editor
-// size or keep the current one as the default. The editor must offer defaultWidth,
-// defaultHeight, saveEditorSettings and setSize, and its top bar as topPanel_ with presetList.
+// size or keep the current one as the default. The owner hears of a saved preset and of the
+// size to keep through the two callbacks.
 template <typename P, typename E>
 class Preset : public juce::Component
 {
@@ -49,6 +50,11 @@ public:
     ~Preset() override = default;
 
     void resized() override { hamburgerButton->setBounds (getLocalBounds()); }
+
+    // After a preset was saved, with the path it is remembered under.
+    std::function<void (const juce::String& path)> onPresetSaved;
+    // "Set current as default", with the size of the window the menu sits in.
+    std::function<void (int width, int height)> onKeepSizeAsDefault;
 
     void createMenuItems()
     {
@@ -126,16 +132,9 @@ public:
     // preset folder, or absolute), remembers path as that channel's preset and shows it.
     void savePresetTo (const juce::String& path)
     {
-        const auto file = getPresetFolder (false).getChildFile (path);
-        if (const auto xml = processor->createStateXml (true))
-            xml->writeTo (file);
-
-        processor->getCurrentProgramRecord().activePresetPath() = path;
-        processor->presetCheckPending = true;
-
-        auto& list = *editor->topPanel_->presetList;
-        list.refreshPresetList();
-        list.showPresetName (path);
+        processor->savePreset (getPresetFolder (false).getChildFile (path), path);
+        if (onPresetSaved)
+            onPresetSaved (path);
     }
 
     // True when "Save Preset" may write to path without asking where: a file inside the user
@@ -174,7 +173,7 @@ public:
 private:
     void addItem (juce::PopupMenu& menu, int itemId) { menu.addItem (itemId, menuItems[itemId], true, false); }
 
-    juce::String currentPresetPath() const { return processor->getCurrentProgramRecord().activePresetPath(); }
+    juce::String currentPresetPath() const { return processor->getPresetPath (processor->getActiveChannel()); }
 
     void savePreset()
     {
@@ -206,7 +205,7 @@ private:
         if (! folder.isDirectory())
             folder.createDirectory();
 
-        fileChooser = std::make_unique<juce::FileChooser> ("Save", folder, "*." + processor->presetExtension, true, false,
+        fileChooser = std::make_unique<juce::FileChooser> ("Save", folder, "*." + processor->getPresetExtension(), true, false,
                                                            nullptr);
         fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                                   [safeThis = juce::Component::SafePointer<Preset> (this)] (const juce::FileChooser& chooser)
@@ -222,8 +221,8 @@ private:
             return;
 
         // Save dialogs on Linux do not add the extension; without it the list would not show the file.
-        if (! file.hasFileExtension (processor->presetExtension))
-            file = file.getSiblingFile (file.getFileName() + "." + processor->presetExtension);
+        if (! file.hasFileExtension (processor->getPresetExtension()))
+            file = file.getSiblingFile (file.getFileName() + "." + processor->getPresetExtension());
 
         filesChosenInSaveDialog.addIfNotAlreadyThere (file);
         savePresetTo (file.getFullPathName());
@@ -237,9 +236,8 @@ private:
     void setCurrentAsDefault()
     {
         const auto* topLevel = getTopLevelComponent();
-        editor->defaultWidth = topLevel->getWidth();
-        editor->defaultHeight = topLevel->getHeight();
-        editor->saveEditorSettings();
+        if (onKeepSizeAsDefault)
+            onKeepSizeAsDefault (topLevel->getWidth(), topLevel->getHeight());
     }
 
     void openUserManual()

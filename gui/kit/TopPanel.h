@@ -7,15 +7,20 @@
 #include "TopPanelOptions.h"
 #include "VectorButtons.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include <memory>
 
 namespace Varnex::Stravel::Panel
 {
 // The bar across the top of the editor, 650 x 30 in design units: the logo (About page), the
 // preset menu, the preset list, the A/B page and the gear, whose onClick the editor sets.
-// P is the processor and E the editor; runs on the message thread only.
+// Runs on the message thread only.
+//
+// The kit reaches the product only through these, so a test can stand in for either:
+// P: switchChannel (int), copyChannel (int, int), getActiveChannel(), getPresetPath (int),
+//    setActivePresetPath (String), loadPreset (const XmlElement*) -> PresetLoadResult,
+//    savePreset (File, String), isModifiedAgainst (const XmlElement*), getPresetExtension().
+// E: a juce::Component with getUiScale(); the editor sets the preset menu's
+//    onKeepSizeAsDefault.
 template <typename P, typename E>
 class Top : public juce::Component
 {
@@ -37,8 +42,14 @@ public:
 
         page = std::make_unique<Page<P>> (*processor);
         addAndMakeVisible (*page);
-        page->channelButtons[0]->onClick = [this] { switchChannel (0, true); };
-        page->channelButtons[1]->onClick = [this] { switchChannel (1, true); };
+        page->channelButtons[0]->onClick = [this] { switchChannel (0); };
+        page->channelButtons[1]->onClick = [this] { switchChannel (1); };
+
+        presetMenu->onPresetSaved = [this] (const juce::String& path)
+        {
+            presetList->refreshPresetList();
+            presetList->showPresetName (path);
+        };
 
         gearButton = std::make_unique<Button::Gear>();
         if (options.showGear)
@@ -64,36 +75,15 @@ public:
         presetList->setBounds (r.removeFromLeft (page->getX() - presetMenu->getWidth() - presetMenu->getX()));
     }
 
-    // Makes channel (0 = A, 1 = B) of the current program active and, with apply, reloads every
-    // parameter from its stored values while the audio thread outputs silence.
-    void switchChannel (int channel, bool apply)
+    // Makes channel (0 = A, 1 = B) of the current program active (the processor reloads its
+    // values) and shows its preset.
+    void switchChannel (int channel)
     {
         if (channel < 0 || channel > 1)
             return;
 
-        auto& program = processor->getCurrentProgramRecord();
-        if (apply)
-        {
-            program.activeChannel = channel;
-            processor->suspendProcessing (true);
-            processor->dspReady = false;
-
-            const int numParameters = processor->getParameters().size();
-            for (int i = 0; i < numParameters; ++i)
-                processor->setParameterValue (i, processor->getStoredParameterValue (i));
-
-            processor->pushAllToDspIfPrepared();
-            processor->suspendProcessing (false);
-
-            processor->controlsNeedSync = true;
-            processor->presetCheckPending = true;
-            processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails()
-                                              .withLatencyChanged (true)
-                                              .withParameterInfoChanged (true)
-                                              .withProgramChanged (true));
-        }
-
-        presetList->showPresetName (program.presetPath[(size_t) channel]);
+        processor->switchChannel (channel);
+        presetList->showPresetName (processor->getPresetPath (channel));
         // The arrow points from the active channel to the other one.
         page->copyButton->setToggleState (channel != 0, juce::dontSendNotification);
     }

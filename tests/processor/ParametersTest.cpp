@@ -181,3 +181,55 @@ TEST_F (Parameters, ProgramNameIsTheActiveChannelsFileName)
     processor.programs[2].activeChannel = 1;
     EXPECT_EQ (processor.getProgramName (2), juce::String ("Crunch Lead"));
 }
+
+// Switching the compare channel reloads every parameter from the channel's stored values and
+// leaves the modules ready only when the processor is prepared.
+TEST_F (Parameters, ChannelSwitchReloadsTheChannelAndAnnouncesIt)
+{
+    struct Case
+    {
+        int from;
+        int to;
+        bool prepared;
+    };
+    for (const auto& c : { Case { 0, 1, false }, Case { 0, 1, true }, Case { 1, 0, false }, Case { 1, 0, true } })
+    {
+        SCOPED_TRACE (juce::String (c.from) + " -> " + juce::String (c.to) + (c.prepared ? ", prepared" : ""));
+        AnyLayoutProcessor p;
+        if (c.prepared)
+            p.prepareToPlay (48000.0, 256);
+        auto& program = p.programs[0];
+        program.activeChannel = c.from;
+        program.channels[(size_t) c.to].values[2] = 0.25f;
+        program.channels[(size_t) c.to].values[4] = 1.0f;
+        program.channels[(size_t) c.from].values[2] = 0.75f;
+        p.controlsNeedSync = false;
+        p.presetCheckPending = false;
+        p.programDisplayPending = false;
+
+        p.switchChannel (c.to);
+        EXPECT_EQ (p.getActiveChannel(), c.to);
+        EXPECT_FLOAT_EQ (valueOf (p.volume), 0.25f);
+        EXPECT_EQ (p.cabType->getIndex(), 3);
+        EXPECT_FLOAT_EQ (program.channels[(size_t) c.from].values[2].get(), 0.75f);
+        EXPECT_FLOAT_EQ (p.powerAmp.getParameter (2), 0.25f);
+        EXPECT_FLOAT_EQ (p.cabinet.getParameter (1), 1.0f);
+        EXPECT_EQ (p.dspReady.get(), c.prepared);
+        EXPECT_FALSE (p.isSuspended());
+        EXPECT_TRUE (p.takeControlsNeedSync());
+        EXPECT_TRUE (p.takePresetCheckPending());
+        EXPECT_FALSE (p.takeProgramDisplayPending());
+        EXPECT_FALSE (p.takeControlsNeedSync()) << "taking a flag clears it";
+    }
+}
+
+TEST_F (Parameters, ChannelSwitchToAMissingChannelChangesNothing)
+{
+    processor.programs[0].channels[1].values[2] = 0.25f;
+    clearFlags();
+    for (int channel : { -1, 2 })
+        processor.switchChannel (channel);
+    EXPECT_EQ (processor.getActiveChannel(), 0);
+    EXPECT_FLOAT_EQ (valueOf (processor.volume), 0.483f);
+    EXPECT_FALSE (processor.takeControlsNeedSync());
+}

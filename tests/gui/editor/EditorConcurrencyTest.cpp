@@ -20,10 +20,14 @@ TEST_F (EditorConcurrency, AutomationWhileTheTimerRunsEndsShownInTheControls)
     auto& e = openEditor();
     ParameterChangeCounter writes (*processor);
     std::atomic<bool> done { false };
+    std::atomic<bool> ticking { false };
     constexpr int rounds = 4000;
 
-    std::thread host ([this, &done]
+    std::thread host ([this, &done, &ticking]
     {
+        // On a loaded machine the writes could all land before the first tick.
+        while (! ticking)
+            std::this_thread::yield();
         juce::Random random (7);
         for (int i = 0; i < rounds; ++i)
         {
@@ -45,6 +49,7 @@ TEST_F (EditorConcurrency, AutomationWhileTheTimerRunsEndsShownInTheControls)
     {
         e.timerCallback();
         ++ticks;
+        ticking = true;
     }
     host.join();
 

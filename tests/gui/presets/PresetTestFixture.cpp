@@ -8,6 +8,11 @@ TopPanel::TopPanel (Processor& processor, Editor& editor)
     addAndMakeVisible (*presetMenu);
     presetList = std::make_unique<Varnex::List::Preset<Processor, Editor>> (processor, editor);
     addAndMakeVisible (*presetList);
+    presetMenu->onPresetSaved = [this] (const juce::String& path)
+    {
+        presetList->refreshPresetList();
+        presetList->showPresetName (path);
+    };
 }
 
 void TopPanel::resized()
@@ -22,6 +27,12 @@ Editor::Editor (Processor& processor)
     copyFactoryPresets (false);
     topPanel_ = std::make_unique<TopPanel> (processor, *this);
     addAndMakeVisible (*topPanel_);
+    topPanel_->presetMenu->onKeepSizeAsDefault = [this] (int width, int height)
+    {
+        defaultWidth = width;
+        defaultHeight = height;
+        saveEditorSettings();
+    };
     setSize (defaultWidth, defaultHeight);
 }
 

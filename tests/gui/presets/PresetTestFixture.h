@@ -46,9 +46,9 @@ public:
     std::unique_ptr<Varnex::List::Preset<Processor, Editor>> presetList;
 };
 
-// What the preset components need of the editor: its settings (read and the factory presets
-// installed on construction, written on destruction, as the editor does), its size and its
-// top bar.
+// The editor around the preset components: its settings (read and the factory presets
+// installed on construction, written on destruction, as the editor does), its size, and the
+// menu's callbacks wired as the editor and its top bar wire them.
 class Editor : public juce::Component, public EditorSettingsFile
 {
 public:
