@@ -12,8 +12,8 @@
 //
 // Threads: load() runs on the thread that prepares a response and writes only the slot's
 // stored head and partitions; activate(), clearSignal() and process() run on the audio thread.
-// The owner makes sure that load() and activate() never run at the same time. setRate() and
-// the clearing operations run while no block is processed.
+// The owner makes sure that load() and activate() never run at the same time. setRate(),
+// clearHistories(), clearHeads() and resetEngines() run while no block is processed.
 class ZeroLatencyConvolver
 {
 public:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, then run every test through CTest: the release build (plug-in, host, all suites,
 # and the Windows plug-in, cross-built and tested under wine against the Linux one), the
-# ThreadSanitizer build of the suites whose threads meet, and a short run of the fuzz targets.
+# ThreadSanitizer build of the suites whose threads meet, a short run of the fuzz targets, and the
+# DSP, processor and validation suites under AddressSanitizer (QPA_ASAN_STAGE=0 leaves them out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QPA_BUILD_DIR:-$root/build}
@@ -42,3 +43,18 @@ QPA_BUILD_TARGETS=qpa_fuzz_all bash "$root/scripts/build.sh" "$fuzz_build" \
     -DQPA_FUZZ_SECONDS="${QPA_FUZZ_SECONDS:-30}" -DQPA_BUILD_PLUGIN=OFF -DQPA_BUILD_BENCH=OFF
 ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$jobs" -R '^(FuzzSeeds|[A-Za-z]+Fuzz)$'
 echo "fuzzing stage: $((SECONDS - stage_start)) s"
+
+# The DSP, processor and validation suites (the last with the plug-in it loads) under
+# AddressSanitizer and UndefinedBehaviorSanitizer, built in the fuzzing tree, which already holds
+# the instrumented libraries they link. The GUI suites are left out: they mostly wait on the screen.
+if [[ ${QPA_ASAN_STAGE:-1} != 0 ]]; then
+    asan_suites=(qpa_dsp_tests qpa_processor_tests qpa_validation_tests)
+    stage_start=$SECONDS
+    QPA_BUILD_TARGETS="${asan_suites[*]}" bash "$root/scripts/build.sh" "$fuzz_build" \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQPA_ASAN=ON -DQPA_FUZZ=ON \
+        -DQPA_FUZZ_SECONDS="${QPA_FUZZ_SECONDS:-30}" -DQPA_BUILD_PLUGIN=ON -DQPA_BUILD_BENCH=OFF
+    UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$jobs" \
+              -L "^($(IFS='|'; echo "${asan_suites[*]}"))\$"
+    echo "AddressSanitizer stage: $((SECONDS - stage_start)) s"
+fi

@@ -4,7 +4,7 @@ using namespace PatchXmlTestSupport;
 
 namespace
 {
-struct PatchXml : ProcessorFixture
+struct PatchXmlFile : ProcessorFixture
 {
     int loadPreset (const juce::String& text)
     {
@@ -22,7 +22,7 @@ struct PatchXml : ProcessorFixture
 };
 } // namespace
 
-TEST_F (PatchXml, FreshPresetHasSixValuesInParameterOrder)
+TEST_F (PatchXmlFile, FreshPresetHasSixValuesInParameterOrder)
 {
     auto preset = processor.createStateXml (true);
     ASSERT_NE (preset, nullptr);
@@ -51,7 +51,7 @@ TEST_F (PatchXml, FreshPresetHasSixValuesInParameterOrder)
     }
 }
 
-TEST_F (PatchXml, PresetTextIsExactlyTheFileFormat)
+TEST_F (PatchXmlFile, PresetTextIsExactlyTheFileFormat)
 {
     const auto text = processor.createStateXml (true)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     EXPECT_EQ (text, "<varnexPatch version=\"1.0\"><DeviceName>Quorle Power Amp</DeviceName><Properties deviceProductID=\""
@@ -66,7 +66,7 @@ TEST_F (PatchXml, PresetTextIsExactlyTheFileFormat)
                            "</Properties></varnexPatch>");
 }
 
-TEST_F (PatchXml, ValueTextsFollowTheStoredValues)
+TEST_F (PatchXmlFile, ValueTextsFollowTheStoredValues)
 {
     struct Case
     {
@@ -89,7 +89,7 @@ TEST_F (PatchXml, ValueTextsFollowTheStoredValues)
     }
 }
 
-TEST_F (PatchXml, FullStateLayoutAndAttributeOrder)
+TEST_F (PatchXmlFile, FullStateLayoutAndAttributeOrder)
 {
     processor.programs[4].activeChannel = 1;
     processor.programs[4].presetPath[1] = "/abs/B path.xtmbp";
@@ -140,7 +140,7 @@ TEST_F (PatchXml, FullStateLayoutAndAttributeOrder)
     EXPECT_EQ (state->getChildElement (3)->getAttributeValue (1), juce::String ("1.0"));
 }
 
-TEST_F (PatchXml, ProgramXmlHoldsTheCurrentProgramsTwoChannels)
+TEST_F (PatchXmlFile, ProgramXmlHoldsTheCurrentProgramsTwoChannels)
 {
     processor.programs[7].activeChannel = 1;
     processor.programs[7].presetPath[0] = "A.xtmbp";
@@ -161,7 +161,7 @@ TEST_F (PatchXml, ProgramXmlHoldsTheCurrentProgramsTwoChannels)
     EXPECT_EQ (valueTexts (*properties->getChildElement (1))[2], juce::String ("0.25000"));
 }
 
-TEST_F (PatchXml, WritingChannelsOutsideTheStoreWritesNothing)
+TEST_F (PatchXmlFile, WritingChannelsOutsideTheStoreWritesNothing)
 {
     juce::XmlElement parent ("Channel");
     for (auto [program, channel] : { std::pair { -1, 0 }, { 12, 0 }, { 0, -1 }, { 0, 2 }, { 1000000, 7 } })
@@ -172,7 +172,7 @@ TEST_F (PatchXml, WritingChannelsOutsideTheStoreWritesNothing)
 }
 
 //==============================================================================
-TEST_F (PatchXml, PresetLoadResults)
+TEST_F (PatchXmlFile, PresetLoadResults)
 {
     struct Case
     {
@@ -199,7 +199,7 @@ TEST_F (PatchXml, PresetLoadResults)
     EXPECT_EQ (processor.loadStateXml (nullptr, false), 0);
 }
 
-TEST_F (PatchXml, PresetIsAppliedThroughTheParameters)
+TEST_F (PatchXmlFile, PresetIsAppliedThroughTheParameters)
 {
     processor.prepareToPlay (48000.0, 256);
     clearFlags();
@@ -224,7 +224,7 @@ TEST_F (PatchXml, PresetIsAppliedThroughTheParameters)
     EXPECT_FALSE (processor.isSuspended());
 }
 
-TEST_F (PatchXml, RejectedPresetsChangeNothing)
+TEST_F (PatchXmlFile, RejectedPresetsChangeNothing)
 {
     const auto before = stateOf (processor);
     clearFlags();
@@ -235,7 +235,7 @@ TEST_F (PatchXml, RejectedPresetsChangeNothing)
     EXPECT_FALSE (processor.presetCheckPending.get());
 }
 
-TEST_F (PatchXml, FullStateLoadedAsPresetChangesNoValueButReinitialises)
+TEST_F (PatchXmlFile, FullStateLoadedAsPresetChangesNoValueButReinitialises)
 {
     processor.prepareToPlay (48000.0, 256);
     processor.programs[0].channels[0].values[2] = 0.2f;
@@ -250,14 +250,14 @@ TEST_F (PatchXml, FullStateLoadedAsPresetChangesNoValueButReinitialises)
     EXPECT_TRUE (processor.dspReady.get());
 }
 
-TEST_F (PatchXml, PresetWithoutPreparationLeavesModulesUnready)
+TEST_F (PatchXmlFile, PresetWithoutPreparationLeavesModulesUnready)
 {
     ASSERT_EQ (loadPreset (presetText (ownProperties(), value ("volume", "0.3"))), 1);
     EXPECT_FALSE (processor.dspReady.get());
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.3f);
 }
 
-TEST_F (PatchXml, PresetGoesToTheActiveChannelOfTheCurrentProgram)
+TEST_F (PatchXmlFile, PresetGoesToTheActiveChannelOfTheCurrentProgram)
 {
     processor.setCurrentProgram (3);
     processor.programs[3].activeChannel = 1;
@@ -270,7 +270,7 @@ TEST_F (PatchXml, PresetGoesToTheActiveChannelOfTheCurrentProgram)
 }
 
 //==============================================================================
-TEST_F (PatchXml, ModifiedCheckAgainstTheLoadedPreset)
+TEST_F (PatchXmlFile, ModifiedCheckAgainstTheLoadedPreset)
 {
     auto saved = processor.createStateXml (true);
     ASSERT_EQ (processor.loadStateXml (saved.get(), true), 1);
@@ -288,7 +288,7 @@ TEST_F (PatchXml, ModifiedCheckAgainstTheLoadedPreset)
     EXPECT_TRUE (processor.isModifiedAgainst (fine.get()));
 }
 
-TEST_F (PatchXml, ModifiedCheckCases)
+TEST_F (PatchXmlFile, ModifiedCheckCases)
 {
     processor.setParameterValue (4, 2.0f / 3.0f); // cabType "Bass", stored 0.6666667
     struct Case
@@ -319,7 +319,7 @@ TEST_F (PatchXml, ModifiedCheckCases)
     EXPECT_FALSE (processor.isModifiedAgainst (otherRoot.get()));
 }
 
-TEST_F (PatchXml, LookupNamesKindAndStoredValue)
+TEST_F (PatchXmlFile, LookupNamesKindAndStoredValue)
 {
     auto element = parse (value ("cabType", "2"));
     const auto found = processor.lookupStoredValue (*element);
