@@ -2,12 +2,15 @@
 // convolver plug-in, each loaded with the very response the cabinet convolves with (same
 // length). Then the block time at each position of the late engine's cycle.
 #include "BenchSupport.h"
+#include "ModulePreparation.h"
 #include "QuorleCabinet.h"
+#include "RateBand.h"
 #include "Vst2Reference.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
+#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +28,9 @@ struct PreparedCabinet
 
     PreparedCabinet (double rate, int blockSize)
     {
-        cabinet.setSampleRate ((float) rate);
-        cabinet.setMaxBlockSize (blockSize, true);
-        cabinet.reset();
-        cabinet.setParameter (0, 1.0f);
-        cabinet.setParameter (1, 1.0f / 3.0f);
-        cabinet.updateAllParameters();
+        prepareModule (cabinet, (float) rate, blockSize, true);
+        loadModuleValues (cabinet, { { QuorleCabinet::onBypass, 1.0f },
+                                     { QuorleCabinet::cabType, (float) QuorleCabinet::CabinetType::fourByTwelve / 3.0f } });
     }
 };
 
@@ -38,7 +38,7 @@ struct PreparedCabinet
 // head's length and the late engine's 7 of 8 times that.
 int convolutionLength (double rate)
 {
-    const int head = rate < 68000.0 ? 64 : 128;
+    const int head = isLowRate ((float) rate) ? 64 : 128;
     return head + 7 * head + 7 * 8 * head;
 }
 
@@ -275,7 +275,7 @@ static void BM_CabinetBlockPositions (benchmark::State& state)
     const auto input = noise (2, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
 
-    timeCyclePositions (state, (rate < 68000.0 ? 512 : 1024) / blockSize, [&] {
+    timeCyclePositions (state, (isLowRate ((float) rate) ? 512 : 1024) / blockSize, [&] {
         buffer.makeCopyOf (input, true);
         ours.cabinet.processStereoBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), blockSize);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));

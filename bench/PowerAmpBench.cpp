@@ -1,4 +1,5 @@
 // The power-amp model, stereo, 256-sample blocks, at each host rate and oversampling factor.
+#include "ModulePreparation.h"
 #include "QuorlePA.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -13,11 +14,8 @@ static void BM_PowerAmpStereo (benchmark::State& state)
     constexpr int blockSize = 256;
 
     QuorlePA amp;
-    amp.setSampleRate (rate);
-    amp.setMaxBlockSize (blockSize, true);
-    amp.reset();
-    amp.setParameter (4, (float) factorIndex / 3.0f);
-    amp.updateAllParameters();
+    prepareModule (amp, rate, blockSize, true);
+    loadModuleValues (amp, { { QuorlePA::oversampling, (float) factorIndex / 3.0f } });
 
     juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
     for (int ch = 0; ch < 2; ++ch)

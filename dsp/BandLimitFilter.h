@@ -3,7 +3,6 @@
 #include "cabinet/BandLimitCoefficients.h"
 
 #include <cmath>
-#include <type_traits>
 
 // 6th-order Butterworth low-pass with fixed coefficient sets, picked by the band of
 // the sample rate and a cutoff mode (1: 10 kHz, 2: 15 kHz, other: 20 kHz). Used to
@@ -80,6 +79,7 @@ protected:
     };
 
     static const BandLimitCoefficients::CoefficientSet<Sample>& selectSet (int band, int mode);
+    static int columnOf (int mode) { return mode == 1 ? 0 : (mode == 2 ? 1 : 2); }
 
     // The numerator is symmetric, so b4..b6 are not read.
     Sample step (History& h, Sample x) const
@@ -106,28 +106,14 @@ protected:
     History left, right;
 };
 
-template <typename Sample>
-const BandLimitCoefficients::CoefficientSet<Sample>& BandLimitFilterBase<Sample>::selectSet (int band, int mode)
+// Each precision reads its own table; the double one lives with the double filter.
+template <>
+inline const BandLimitCoefficients::CoefficientSet<float>& BandLimitFilterBase<float>::selectSet (int band, int mode)
 {
-    const int column = mode == 1 ? 0 : (mode == 2 ? 1 : 2);
-    if constexpr (std::is_same_v<Sample, float>)
-        return BandLimitCoefficients::sets[band][column];
-    else
-        return BandLimitCoefficients::setsDouble[band][column];
+    return BandLimitCoefficients::sets[band][columnOf (mode)];
 }
 
 // Single precision: the filter the cabinet runs.
 class BandLimitFilter : public BandLimitFilterBase<float>
 {
-};
-
-// Double precision; not used by the cabinet.
-class BandLimitFilterDouble : public BandLimitFilterBase<double>
-{
-public:
-    int setCutoffMode (float x)
-    {
-        BandLimitFilterBase<double>::setCutoffMode (x);
-        return cutoffMode;
-    }
 };

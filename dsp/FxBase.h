@@ -28,8 +28,6 @@ public:
     }
     virtual int getMaxBlockSize() const { return maxBlockSize; }
     virtual void allocateBuffers (int numSamples, bool reallocate) = 0;
-    virtual void setTempo (float newTempo) { tempo = newTempo; }
-    virtual float getTempo() const { return tempo; }
     virtual void updateAllParameters() = 0;
 
 protected:
@@ -42,5 +40,4 @@ protected:
     std::unique_ptr<std::atomic<float>[]> parameterValues;
     int numParameters = 0;
     int maxBlockSize = 0;
-    float tempo = 120.0f;
 };

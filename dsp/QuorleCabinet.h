@@ -1,34 +1,44 @@
 #pragma once
 
+#include "CabinetResponsePreparation.h"
 #include "CrossfadeState.h"
-#include "HeadConvolution.h"
 #include "ModuleModel.h"
-#include "PartitionedConvolver.h"
+#include "ResponseHandOver.h"
+#include "ZeroLatencyConvolver.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
 
-// Speaker-cabinet model: convolves with one of three built-in 96 kHz impulse
-// responses, resampled to the host rate, or passes the signal through ("Off").
+// Speaker-cabinet model: convolves with one of three built-in 96 kHz impulse responses,
+// resampled to the host rate, or passes the signal through ("Off"). Switching on and off
+// crossfades between the convolved and the unprocessed signal.
 //
-// Zero latency: a direct-form head (64 taps below 68 kHz, 128 from 68 kHz) plus an early
-// and a late partitioned engine, each loaded from the offset that equals its own delay.
+// The parts: CabinetResponsePreparation makes each response for the rate, ZeroLatencyConvolver
+// plays one of them, ResponseHandOver passes a prepared set to the audio thread. This class maps
+// the parameters, runs the crossfades and the load.
 //
-// Threads: all three responses are resampled and loaded when the module is updated (at
-// preparation); a cabinet change only names the type, and the audio thread takes that type's
-// prepared response over at its next convolved block, so a change may come on the audio
-// thread. `responseReady` is released after every write of a load and acquired before the
-// take-over; a load first withdraws the flag and waits for a take-over that has already begun,
-// so it never writes what the audio thread is copying. Loads are serialised among the
-// preparing threads by `parameterLock`, which neither the audio thread nor a parameter change
-// takes; an on/off change moves `state` with a compare-and-swap.
+// Threads: all responses are prepared and loaded when the module is updated (at preparation); a
+// cabinet change only names the type, and the audio thread takes that type's prepared response
+// over at its next convolved block, so a change may come on the audio thread. Loads are
+// serialised among the preparing threads by `parameterLock`, which neither the audio thread nor
+// a parameter change takes; an on/off change moves `state` with a compare-and-swap, and the
+// audio thread ends a fade with one.
 class QuorleCabinet : public ModuleModel
 {
 public:
-    static constexpr int responseLength = 8192;
-    static constexpr int offType = 3;
+    // Module parameters, by index.
+    enum Parameter : int
+    {
+        onBypass,
+        cabType,
+        parameterCount
+    };
+
+    using CabinetType = CabinetResponsePreparation::CabinetType;
+
+    static constexpr int responseLength = CabinetResponsePreparation::responseLength;
     // Prepared responses: the three built-in types, and the one any other type number gets.
     static constexpr int numResponses = 4;
 
@@ -55,7 +65,7 @@ public:
     void setCabinetType (int type);
     void selectRawResponse();
     // 1: the first response, 3: the third, any other number: the second.
-    static const float* getBuiltInResponse (int number);
+    static const float* getBuiltInResponse (int number) { return CabinetResponsePreparation::builtInResponse (number); }
 
     int getCabinetType() const { return cabinetType.load (std::memory_order_relaxed); }
     bool isOn() const { return on.load (std::memory_order_relaxed); }
@@ -65,40 +75,22 @@ public:
 private:
     void startBypassCrossfade();
     void loadImpulseResponse();
-    void copyImpulseResponse (float* destination, float delayMs, bool invert, const float* source, float gain);
-    void resampleImpulseResponse();
-    void swapImpulseResponse (int response);
-    void convolveMono (float* samples, int numSamples);
-    void convolveStereo (float* left, float* right, int numSamples);
-    bool readyToConvolve (int numSamples);
-
-    void copyBuiltInResponse (int type);
-    void withdrawResponse();
-    void takeOverReadyResponse();
     void endFade (CrossfadeState from, CrossfadeState to);
-    template <typename Mix>
-    void processCrossfade (CrossfadeState fade, int numSamples, Mix&& mixSample);
+    template <int N>
+    void processChannels (float* const* channels, int numSamples);
+    template <int N>
+    void convolve (float* const* channels, int numSamples);
 
     std::array<float, responseLength> rawResponse {};
     std::atomic<bool> on { true };
     std::atomic<int> cabinetType { 0 };
     int loadedType = 0;
     bool reloadPending = true;
-    std::unique_ptr<float[]> lowHistoryLeft, lowHistoryRight;
-    std::unique_ptr<float[]> highHistoryLeft, highHistoryRight;
     std::unique_ptr<float[]> resampledResponse;
     std::unique_ptr<float[]> gainedResponse;
-    std::unique_ptr<float[]> headTaps;
-    std::unique_ptr<float[]> preparedHeads; // the head taps of each prepared response in turn
-    std::atomic<bool> responseReady { false };
     std::atomic<bool> responsesPrepared { false };
-    std::atomic<int> loadGeneration { 0 };
-    int takenResponse = -1, takenGeneration = -1; // audio thread: what the head and engines hold
-    std::unique_ptr<PartitionedConvolver> lowEarlyEngine, lowLateEngine;
-    std::unique_ptr<PartitionedConvolver> highEarlyEngine, highLateEngine;
-    int historyIndex = 0;
-    HeadConvolution headLeft, headRight;
-    bool lowRate = true;
+    ResponseHandOver handOver;
+    ZeroLatencyConvolver convolver { numResponses };
     bool resumeFromSilence = false; // audio thread: "Off" was heard since the last convolution
     std::unique_ptr<float[]> dryLeft, dryRight;
     std::atomic<CrossfadeState> state { CrossfadeState::Active };
@@ -106,8 +98,6 @@ private:
     float fadeStep = 1.0f / 2048.0f;
     float wetGain = 1.0f, dryGain = 0.0f;
 
-    // Hand-over and growth guards.
-    std::atomic<bool> takeOverRunning { false };
-    int dryCapacity = 0;
+    int dryCapacity = 0; // the dry buffers only grow
     std::mutex parameterLock;
 };

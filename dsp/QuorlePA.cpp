@@ -1,5 +1,7 @@
 #include "QuorlePA.h"
 
+#include "Crossfade.h"
+#include "PowerAmpBlockPlan.h"
 #include "SwitchThreshold.h"
 #include "tube/TubeCurves.h"
 
@@ -9,16 +11,8 @@
 
 namespace
 {
-constexpr int numPAParameters = 5;
-const char* const paParameterNames[numPAParameters] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
+const char* const paParameterNames[QuorlePA::parameterCount] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
 constexpr int timerHz = 10;
-constexpr float warmUpRateLimit = 384000.0f; // above it the warm-up is as long as at this rate
-
-// Samples per fade; at least one, so that very low host rates still get a finite step.
-int fadeSamples (int length)
-{
-    return std::max (1, length);
-}
 
 // 3x to the nearest integer, ties to even: the float product widened to double and rounded
 // through the 1.5 x 2^52 trick, whose low 32 bits hold the integer.
@@ -40,9 +34,9 @@ void copyCurve (const float* source, int count, std::unique_ptr<float[]>& target
 
 QuorlePA::QuorlePA()
 {
-    allocateParameterValues (numPAParameters);
+    allocateParameterValues (parameterCount);
     name = "QuorlePA";
-    numParameters = numPAParameters;
+    numParameters = parameterCount;
     for (int i = 0; i < numParameters; ++i)
         setParameter (i, getDefaultParameter (i));
 
@@ -129,23 +123,23 @@ void QuorlePA::setParameter (int index, float x)
 
     switch (index)
     {
-        case 0:
+        case onBypass:
             on = isSwitchedOn (x);
             break;
-        case 1:
+        case inputBoost:
         {
             const int k = roundThreeTimes (x);
             boostGain = (int) std::pow (2.0f, (float) k);
             boostTarget = (float) boostGain.load();
             break;
         }
-        case 2:
+        case volume:
             volumeTarget = x + x;
             break;
-        case 3:
+        case attenuation:
             attenuationTarget = 1.0f - x;
             break;
-        case 4:
+        case oversampling:
             // The chain takes the index when it is next rebuilt; until then it has no effect.
             requestedOversampling = roundThreeTimes (x);
             break;
@@ -158,15 +152,15 @@ void QuorlePA::updateParameter (int index)
 {
     switch (index)
     {
-        case 0:
+        case onBypass:
             bypassRequested = true;
             break;
-        case 1:
-        case 2:
-        case 3:
+        case inputBoost:
+        case volume:
+        case attenuation:
             // The ramps take their new targets at the start of the next block and glide there.
             break;
-        case 4:
+        case oversampling:
             if (requestedOversampling != currentOversampling)
                 beginOversamplingChange();
             break;
@@ -179,8 +173,8 @@ float QuorlePA::getDefaultParameter (int index)
 {
     switch (index)
     {
-        case 0: return 1.0f;
-        case 2: return 0.5f;
+        case onBypass: return 1.0f;
+        case volume: return 0.5f;
         default: return 0.0f;
     }
 }
@@ -252,156 +246,6 @@ void QuorlePA::updateAllParameters()
 }
 
 //==============================================================================
-void QuorlePA::applyRampTargets()
-{
-    boostRamp.setTarget (boostTarget.load (std::memory_order_relaxed));
-    volumeRamp.setTarget (volumeTarget.load (std::memory_order_relaxed));
-    attenuationRamp.setTarget (attenuationTarget.load (std::memory_order_relaxed));
-}
-
-void QuorlePA::applyPendingRequests()
-{
-    applyRampTargets();
-    // An on/off switch waits while an oversampling change runs (the fade to silence, the silence
-    // until the rebuild, the fade in from silence): its crossfade would mix the input in against
-    // that silence at once, or the rebuild would run on a chain that is heard.
-    const auto before = state.load();
-    const bool changingFactor = fadedOut || before == CrossfadeState::FadingOutToSilence
-                                || before == CrossfadeState::Silent || before == CrossfadeState::FadingInFromSilence;
-    if (! changingFactor && bypassRequested.exchange (false))
-        startBypassCrossfade();
-    // An oversampling change waits for a running on/off crossfade (4.5 ms) to end: taken over
-    // in the middle of it, the jump to the full wet gain would click.
-    const auto now = state.load();
-    const bool crossfading = now == CrossfadeState::FadingIn || now == CrossfadeState::FadingOut;
-    if (! crossfading && oversamplingRequested.exchange (false))
-    {
-        fadeLength = fadeSamples ((int) ((double) sampleRate * 0.25));
-        fadeStep = 1.0f / (float) fadeLength;
-
-        if (! currentOn)
-        {
-            fadedOut = true; // nothing audible to fade: the next tick rebuilds
-            return;
-        }
-
-        switch (state.load())
-        {
-            case CrossfadeState::Silent:
-            case CrossfadeState::FadingOutToSilence:
-                break; // already silent or on the way: the rebuild takes the newest factor
-            case CrossfadeState::FadingInFromSilence:
-                state = CrossfadeState::FadingOutToSilence; // turn back from the gain reached
-                break;
-            default:
-                state = CrossfadeState::FadingOutToSilence;
-                wetGain = 1.0f;
-                dryGain = 0.0f;
-                break;
-        }
-    }
-}
-
-void QuorlePA::startBypassCrossfade()
-{
-    const bool nowOn = on;
-    if (nowOn == currentOn)
-        return;
-    fadeLength = fadeSamples ((int) (sampleRate * 0.0045f));
-    fadeStep = 1.0f / (float) fadeLength;
-    state = nowOn ? CrossfadeState::FadingIn : CrossfadeState::FadingOut;
-    currentOn = nowOn;
-}
-
-void QuorlePA::beginOversamplingChange()
-{
-    fadedOut = false;
-    currentOversampling = requestedOversampling.load();
-    oversamplingRequested = true;
-}
-
-void QuorlePA::rebuildChain()
-{
-    applyRampTargets();
-    boostRamp.jumpToTarget();
-    volumeRamp.jumpToTarget();
-    const int factor = requestedOversampling;
-    chain.setFactorIndex (factor);
-    chain.updateFilters();
-    appliedOversampling = factor;
-    attenuationRamp.jumpToTarget();
-}
-
-void QuorlePA::reinitialise()
-{
-    rebuildChain();
-    warmUp();
-    fadedOut = false;
-    // Only silence is faded in from. An output that is the input (bypassed, or switched on and
-    // waiting for this warm-up) goes on with its own crossfade. An on/off switch that arrived
-    // meanwhile is taken over afterwards.
-    if (state.load() == CrossfadeState::Silent)
-    {
-        fadeLength = fadeSamples ((int) ((double) sampleRate * 0.25));
-        fadeStep = 1.0f / (float) fadeLength;
-        wetGain = 0.0f;
-        dryGain = 1.0f;
-        state = currentOn ? CrossfadeState::FadingInFromSilence : CrossfadeState::Bypassed;
-    }
-}
-
-void QuorlePA::warmUp()
-{
-    warmedUp = false;
-    // 0.35 s of silence, but never more steps than at the highest usual rate, so that preparing
-    // at an absurd rate does not take seconds.
-    const int n = (int) (std::min (sampleRate, warmUpRateLimit) * 0.35f);
-    for (int i = 0; i < n; ++i)
-    {
-        double left = 0.0, right = 0.0;
-        chain.stepOversampledStereo (left, right);
-    }
-    warmedUp = true;
-}
-
-bool QuorlePA::isChangePending() const noexcept
-{
-    const auto s = state.load();
-    return fadedOut || pendingWarmUp || bypassRequested || oversamplingRequested
-           || s == CrossfadeState::FadingOutToSilence || s == CrossfadeState::Silent || s == CrossfadeState::FadingOut;
-}
-
-void QuorlePA::timerCallback()
-{
-    // Most ticks find nothing to do; they leave the chain alone, so that the audio thread
-    // always gets it.
-    if (! fadedOut && ! pendingWarmUp)
-        return;
-
-    {
-        const ExclusiveAccess::ScopedTry access (chainAccess);
-        if (! access.isHeld())
-            return; // the audio thread is in a block; try again at the next tick
-
-        if (fadedOut)
-        {
-            fadedOut = false;
-            pendingWarmUp = false;
-            reinitialise();
-        }
-        else if (pendingWarmUp)
-        {
-            pendingWarmUp = false;
-            // A factor asked for while the module faded into bypass has not been applied yet.
-            if (currentOversampling >= 0 && currentOversampling != appliedOversampling)
-                reinitialise();
-            else
-                warmUp();
-        }
-    }
-}
-
-//==============================================================================
 void QuorlePA::processMonoBlock (float* samples, int numSamples)
 {
     float* channels[] = { samples };
@@ -440,59 +284,37 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
     applyPendingRequests();
 
     const auto current = state.load();
-    if (! warmedUp && current != CrossfadeState::Silent)
-        return;
-
     if (current == CrossfadeState::Silent)
     {
         fadedOut = true;
         silence();
         return;
     }
+    if (! warmedUp)
+        return;
 
     if (numSamples > dryCapacity)
         allocateUnlocked (numSamples, true);
     maxBlockSize = std::max (maxBlockSize, numSamples);
 
+    const auto& plan = planForState (current);
     float* dry[] = { dryLeft.get(), dryRight.get() };
-    auto copyDry = [&]
+    for (int c = 0; c < NumChannels; ++c)
     {
-        for (int c = 0; c < NumChannels; ++c)
+        if (plan.dry == PowerAmpBlockPlan::DryInput::copy)
             std::copy (channels[c], channels[c] + numSamples, dry[c]);
-    };
-    auto zeroDry = [&]
-    {
-        for (int c = 0; c < NumChannels; ++c)
+        else if (plan.dry == PowerAmpBlockPlan::DryInput::zero)
             std::fill (dry[c], dry[c] + numSamples, 0.0f);
-    };
+    }
 
-    switch (current)
+    if (plan.runWet)
+        processWet (channels, NumChannels, numSamples);
+
+    if (plan.fade != PowerAmpBlockPlan::Fade::none)
     {
-        case CrossfadeState::Active:
-            processWet (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingIn:
-            copyDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeIn (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingInFromSilence:
-            zeroDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeIn (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingOut:
-            copyDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeOut (channels, NumChannels, numSamples);
-            break;
-        case CrossfadeState::FadingOutToSilence:
-            zeroDry();
-            processWet (channels, NumChannels, numSamples);
-            fadeOut (channels, NumChannels, numSamples);
-            break;
-        default:
-            break;
+        const auto direction = plan.fade == PowerAmpBlockPlan::Fade::in ? Crossfade::Direction::in : Crossfade::Direction::out;
+        if (Crossfade::mixAndStep<NumChannels> (direction, channels, dry, numSamples, wetGain, dryGain, fadeStep))
+            endFade (plan.afterFade);
     }
 }
 
@@ -514,72 +336,19 @@ void QuorlePA::processWet (float* const* channels, int numChannels, int numSampl
     }
 }
 
-// The gains are applied before they move; the end is seen one sample after the gain
-// reached its goal. Returns true when the fade ended in this block.
-bool QuorlePA::fadeIn (float* const* channels, int numChannels, int numSamples)
+void QuorlePA::endFade (CrossfadeState next)
 {
-    const float* dry[] = { dryLeft.get(), dryRight.get() };
-    bool ended = false;
-    for (int i = 0; i < numSamples; ++i)
+    if (next == CrossfadeState::Bypassed)
     {
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = dry[c][i] * dryGain + channels[c][i] * wetGain;
-
-        if (wetGain < 1.0f)
-        {
-            wetGain += fadeStep;
-            dryGain -= fadeStep;
-        }
-        else
-        {
-            wetGain = 1.0f;
-            dryGain = 0.0f;
-            ended = true;
-        }
+        // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
+        // so that a switch-on in the meantime passes the input until the warm-up has run,
+        // then fades in. Both flags are set before the state: whoever sees it bypassed also
+        // sees the warm-up due.
+        clearUnlocked();
+        warmedUp = false;
+        pendingWarmUp = true;
     }
-    if (ended)
-        state = CrossfadeState::Active;
-    return ended;
-}
-
-bool QuorlePA::fadeOut (float* const* channels, int numChannels, int numSamples)
-{
-    const float* dry[] = { dryLeft.get(), dryRight.get() };
-    bool ended = false;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = dry[c][i] * dryGain + channels[c][i] * wetGain;
-
-        if (dryGain < 1.0f)
-        {
-            dryGain += fadeStep;
-            wetGain -= fadeStep;
-        }
-        else
-        {
-            dryGain = 1.0f;
-            wetGain = 0.0f;
-            ended = true;
-        }
-    }
-    if (ended)
-    {
-        if (state.load() == CrossfadeState::FadingOutToSilence)
-            state = CrossfadeState::Silent;
-        else
-        {
-            // The chain is cleared now and warmed up by the timer. Until then it counts as cold,
-            // so that a switch-on in the meantime passes the input until the warm-up has run,
-            // then fades in. Both flags are set before the state: whoever sees it bypassed also
-            // sees the warm-up due.
-            clearUnlocked();
-            warmedUp = false;
-            pendingWarmUp = true;
-            state = CrossfadeState::Bypassed;
-        }
-    }
-    return ended;
+    state = next;
 }
 
 //==============================================================================

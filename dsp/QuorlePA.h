@@ -6,6 +6,8 @@
 #include "QuorleAllStages.h"
 #include "SmoothVolumeFx.h"
 
+#include <juce_events/juce_events.h>
+
 #include <atomic>
 #include <memory>
 
@@ -16,10 +18,31 @@
 // Threads: parameter changes only post values and requests; the audio thread applies them at
 // the start of its next block. The chain, the ramps and the fade state are used by one thread
 // at a time through `chainAccess`; the audio thread never waits for it.
+//   audio thread     processStereoBlock/processMonoBlock: applyPendingRequests (ramp targets,
+//                    on/off crossfade, the fade to silence), the wet path, the crossfade and
+//                    endFade; grows the dry buffers for a block longer than any before
+//   parameter thread setParameter, updateParameter, beginOversamplingChange: atomics only, no
+//                    access to the chain (hosts may call them on the audio thread too)
+//   preparing thread setSampleRate, setMaxBlockSize, allocateBuffers, clear, init, flush,
+//                    updateAllParameters (rebuildChain, warmUp); waits for the chain
+//   message thread   timerCallback (10 Hz): reinitialise or warmUp; only tries for the chain
+//                    and leaves it to the next tick when the audio thread holds it
+// The change controller (requests, rebuild, warm-up, timer) is in QuorlePAChanges.cpp.
 class QuorlePA : public ModuleModel,
                  private juce::Timer
 {
 public:
+    // Module parameters, by index.
+    enum Parameter : int
+    {
+        onBypass,
+        inputBoost,
+        volume,
+        attenuation,
+        oversampling,
+        parameterCount
+    };
+
     QuorlePA();
     ~QuorlePA() override;
 
@@ -68,8 +91,7 @@ private:
     template <int NumChannels>
     void processBlock (float* const* channels, int numSamples);
     void processWet (float* const* channels, int numChannels, int numSamples);
-    bool fadeIn (float* const* channels, int numChannels, int numSamples);
-    bool fadeOut (float* const* channels, int numChannels, int numSamples);
+    void endFade (CrossfadeState next);
 
     QuorleAllStages chain;
     std::atomic<bool> on { true };

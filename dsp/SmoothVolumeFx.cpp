@@ -1,6 +1,6 @@
 #include "SmoothVolumeFx.h"
 
-#include "RampLength.h"
+#include "RateBand.h"
 
 SmoothVolumeFx::SmoothVolumeFx()
 {

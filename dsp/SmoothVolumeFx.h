@@ -22,7 +22,6 @@ public:
     void processMonoBlock (float* samples, int numSamples) override;
 
     void setTarget (float gain) { targetGain = gain; }
-    float getTarget() const { return targetGain; }
     void jumpToTarget();
 
 private:

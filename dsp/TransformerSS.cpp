@@ -1,5 +1,7 @@
 #include "TransformerSS.h"
 
+#include "OversamplingFactorCap.h"
+
 #include "transformer/TransformerTables.h"
 
 #include <algorithm>
@@ -27,12 +29,10 @@ static_assert (TransformerTables::numTables == TransformerSS::numTables, "one ta
 
 TransformerSS::TransformerSS()
 {
+    // The tables are shared by every instance and read in place.
     for (size_t k = 0; k < tables.size(); ++k)
-    {
-        tables[k] = std::make_unique<double[]> ((size_t) TransformerTables::tableSize);
-        std::copy_n (TransformerTables::data[k], TransformerTables::tableSize, tables[k].get());
-    }
-    currentTable = tables[0].get();
+        tables[k] = TransformerTables::table ((int) k);
+    currentTable = tables[0];
     tableScale = tableChoices[0].scale;
     clear();
     init();
@@ -47,13 +47,7 @@ void TransformerSS::clear()
 void TransformerSS::update()
 {
     // The oversampled rate, capped like the chain's oversampler.
-    int m = (int) std::exp2 ((float) factorIndex);
-    if (sampleRate > 68100.0f)
-    {
-        m = std::min (m, 4);
-        if (sampleRate > 136200.0f)
-            m = std::min (m, 2);
-    }
+    const int m = (int) std::exp2 ((float) capOversamplingFactorIndex (factorIndex, sampleRate));
     const float rate = (float) m * sampleRate;
     if (rate == effectiveRate)
         return;
@@ -64,7 +58,7 @@ void TransformerSS::update()
     {
         if (tableChoices[k].rateKey == key)
         {
-            currentTable = tables[k].get();
+            currentTable = tables[k];
             tableScale = tableChoices[k].scale;
             tableSize = TransformerTables::tableSize;
             listed = true;
@@ -88,7 +82,7 @@ void TransformerSS::update()
                 nearestDistance = distance;
             }
         }
-        currentTable = tables[nearest].get();
+        currentTable = tables[nearest];
         tableScale = tableChoices[nearest].scale * (double) rate / (double) listedRates[nearest];
         tableSize = TransformerTables::tableSize;
     }

@@ -4,7 +4,6 @@
 #include "TablePosition.h"
 
 #include <array>
-#include <memory>
 
 // Saturating output transformer. Per channel it keeps the core flux, which integrates the
 // input through a saturation table chosen by the running rate, and outputs the scaled change
@@ -21,8 +20,6 @@ public:
     void update() override;
 
     void setFactorIndex (int k) { factorIndex = k; }
-    void setInputGain (double gain) { inputGain = gain; }
-    void setMakeupGain (double gain) { makeupGain = gain; }
     void setOutputGain (double gain) { outputGain = gain; }
 
     void processMono (double& x) { step (x, fluxLeft); }
@@ -37,7 +34,7 @@ public:
 
     // Read-only views, for owners and tests.
     const double* getCurrentTable() const { return currentTable; }
-    const double* getTable (int k) const { return tables[(size_t) k].get(); }
+    const double* getTable (int k) const { return tables[(size_t) k]; }
     double getTableScale() const { return tableScale; }
     float getEffectiveRate() const { return effectiveRate; }
 
@@ -101,7 +98,7 @@ private:
     double fluxRight = 0.0;
     const double* currentTable = nullptr;
     int tableSize = 2048;
-    std::array<std::unique_ptr<double[]>, numTables> tables;
+    std::array<const double*, numTables> tables {};
     double tableScale = 132863.0;
     int factorIndex = 0;
     float effectiveRate = -1.0f;

@@ -1,6 +1,7 @@
 #include "TubePP1SagBias.h"
 
-#include <algorithm>
+#include "OversamplingFactorCap.h"
+
 #include <cmath>
 
 namespace
@@ -46,13 +47,7 @@ void TubePP1SagBias::init()
 void TubePP1SagBias::update()
 {
     // The envelope runs at the chain's oversampled rate, with the same cap by host rate.
-    int factor = 1 << factorIndex;
-    if (sampleRate > 68100.0f)
-    {
-        factor = std::min (factor, 4);
-        if (sampleRate > 136200.0f)
-            factor = std::min (factor, 2);
-    }
+    const int factor = 1 << capOversamplingFactorIndex (factorIndex, sampleRate);
     const float rate = (float) factor * sampleRate;
     attackCoeff = smoothingCoefficient (rate, 10.0f);
     releaseCoeff = smoothingCoefficient (rate, 20.0f);

@@ -1,6 +1,7 @@
 #include "QuorlePowerAmpAudioProcessor.h"
 
 #include "ParameterRouting.h"
+#include "ProductInformation.h"
 #include "SwitchThreshold.h"
 
 #include <cmath>
@@ -9,14 +10,6 @@ namespace
 {
 constexpr float parameterInterval = 0.00001f;
 const juce::String initialPresetPath { "PA 4x12.xtmbp" };
-
-juce::File userPresetFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("Varnex")
-        .getChildFile ("Presets")
-        .getChildFile ("QuorlePowerAmp");
-}
 } // namespace
 
 void QuorlePowerAmpAudioProcessor::createParameters()
@@ -200,7 +193,7 @@ const juce::String QuorlePowerAmpAudioProcessor::getProgramName (int n)
 {
     if (! isProgramIndex (n))
         return {};
-    return userPresetFolder().getChildFile (store.program (n).activePresetPath().get()).getFileNameWithoutExtension();
+    return getPresetFolder (false).getChildFile (store.program (n).activePresetPath().get()).getFileNameWithoutExtension();
 }
 
 void QuorlePowerAmpAudioProcessor::changeProgramName (int, const juce::String&) {}

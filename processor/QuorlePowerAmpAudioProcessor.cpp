@@ -1,5 +1,7 @@
 #include "QuorlePowerAmpAudioProcessor.h"
 
+#include "ModulePreparation.h"
+#include "ProductInformation.h"
 #include "SharedConstants.h"
 
 #include <cmath>
@@ -44,7 +46,7 @@ QuorlePowerAmpAudioProcessor::~QuorlePowerAmpAudioProcessor()
     lastState.reset();
 }
 
-const juce::String QuorlePowerAmpAudioProcessor::getName() const { return "Quorle Power Amp"; }
+const juce::String QuorlePowerAmpAudioProcessor::getName() const { return productDisplayName; }
 
 void QuorlePowerAmpAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -58,10 +60,7 @@ void QuorlePowerAmpAudioProcessor::prepareToPlay (double sampleRate, int samples
     if (grew)
         maxBlockSize = samplesPerBlock;
 
-    powerAmp.setSampleRate ((float) sampleRate);
-    cabinet.setSampleRate ((float) sampleRate);
-    powerAmp.setMaxBlockSize (blockSize, grew);
-    cabinet.setMaxBlockSize (blockSize, grew);
+    prepareModules ({ &powerAmp, &cabinet }, (float) sampleRate, blockSize, grew);
 
     pushAllToDsp();
     isPrepared = true;
@@ -133,18 +132,13 @@ bool QuorlePowerAmpAudioProcessor::isBusesLayoutSupported (const BusesLayout& la
 
 void QuorlePowerAmpAudioProcessor::pushAllToDsp()
 {
-    powerAmp.reset();
-    powerAmp.setParameter (0, currentParameterValue (0));
-    powerAmp.setParameter (1, currentParameterValue (1));
-    powerAmp.setParameter (2, currentParameterValue (2));
-    powerAmp.setParameter (3, currentParameterValue (3));
-    powerAmp.setParameter (4, currentParameterValue (5));
-    powerAmp.updateAllParameters();
-
-    cabinet.reset();
-    cabinet.setParameter (0, currentParameterValue (0));
-    cabinet.setParameter (1, currentParameterValue (4));
-    cabinet.updateAllParameters();
+    loadModuleValues (powerAmp, { { QuorlePA::onBypass, currentParameterValue (0) },
+                                  { QuorlePA::inputBoost, currentParameterValue (1) },
+                                  { QuorlePA::volume, currentParameterValue (2) },
+                                  { QuorlePA::attenuation, currentParameterValue (3) },
+                                  { QuorlePA::oversampling, currentParameterValue (5) } });
+    loadModuleValues (cabinet, { { QuorleCabinet::onBypass, currentParameterValue (0) },
+                                 { QuorleCabinet::cabType, currentParameterValue (4) } });
 
     dspReady = true;
 }

@@ -1,12 +1,15 @@
 #include "ProductInformation.h"
 
+#include "ProductVersion.h"
+
 // Like every unit, this one carries its own copy of the shared constants; they are built first.
 #include "SharedConstantsLists.h"
 
 // Definition order is build order: each value below finds the ones it is made of already built.
 const juce::String productFileName { "QuorlePowerAmp" };
-const juce::String companyName { "Varnex" };
-const juce::String productVersion { "1.0.0" };
+const juce::String productDisplayName { productNameText };
+const juce::String companyName { companyNameText };
+const juce::String productVersion { productVersionText };
 const juce::String manualFileSuffix { " Manual.pdf" };
 const juce::String settingsFileExtension { ".settings" };
 const juce::String wavExtension { "wav" };
@@ -29,9 +32,9 @@ const juce::File presetsFolder { documentsFolder.getChildFile ("Presets") };
 
 const juce::String homePageUrl { "https://www.varnex.example/" };
 const juce::String shopUrl { homePageUrl + "shop" };
-const juce::String productPageLink { homePageUrl + juce::String ("Quorle Power Amp").toLowerCase().replace (" ", "-") };
+const juce::String productPageLink { homePageUrl + productDisplayName.toLowerCase().replace (" ", "-") };
 const juce::String companyLegalName { "AB " + companyName + " Audio" };
-const juce::String trademarkNotice { "Quorle Power Amp is a trademark of " + companyLegalName + "." };
+const juce::String trademarkNotice { productDisplayName + " is a trademark of " + companyLegalName + "." };
 const juce::String copyrightNotice { "Copyright (c) " + juce::String (juce::Time::getCurrentTime().getYear()) + " "
                                      + companyLegalName + ". All rights reserved." };
 const juce::String fftCredit { "FFTReal by Lucien Arnaud" };

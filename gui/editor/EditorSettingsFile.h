@@ -30,7 +30,7 @@ public:
 
     // documents / "Varnex" / "Settings" / "QuorlePowerAmp.setting"
     static juce::File getSettingsFile();
-    // common application data / "Varnex" / "Default Presets" / "QuorlePowerAmp" / "Ver.1.0.0"
+    // common application data / "Varnex" / "Default Presets" / "QuorlePowerAmp" / "Ver." + productVersion
     static juce::File getFactoryPresetSource();
     // The same folder's sibling "All", used while the user has no preset folder yet.
     static juce::File getFallbackFactoryPresetSource();

@@ -8,7 +8,6 @@ namespace Varnex::Stravel::About
 {
 namespace
 {
-const juce::String productDisplayName { "Quorle Power Amp" };
 constexpr int logoFrameHeight = 240;
 
 // Indexes into formatCredits, numbered as that table is (not by JUCE 7's WrapperType): the

@@ -8,8 +8,6 @@ namespace Varnex
 {
 namespace
 {
-const juce::String productDisplayName { "Quorle Power Amp" };
-
 juce::MessageBoxOptions makeOptions (const juce::String& title, const juce::String& message, int icon)
 {
     return juce::MessageBoxOptions()

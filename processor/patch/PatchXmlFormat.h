@@ -3,6 +3,8 @@
 // Names of the patch XML ("varnexPatch") and the results of loading one.
 // Readers take most attributes by position, so writers must append them in the order listed.
 
+#include "ProductVersion.h"
+
 #include <cstddef>
 
 namespace PatchXml
@@ -10,9 +12,9 @@ namespace PatchXml
 constexpr const char* rootTag = "varnexPatch";
 constexpr const char* rootVersion = "1.0";
 constexpr const char* deviceNameTag = "DeviceName";
-constexpr const char* deviceName = "Quorle Power Amp";
+constexpr const char* deviceName = productNameText;
 constexpr const char* propertiesTag = "Properties";
-constexpr const char* deviceVersion = "1.0.0";
+constexpr const char* deviceVersion = productVersionText;
 constexpr const char* presetVersion = "1.0";
 constexpr const char* presetTag = "Preset";
 constexpr const char* channelTag = "Channel";

@@ -15,7 +15,6 @@ constexpr int numBands = 9;
 constexpr int numCutoffs = 3; // 10 kHz, 15 kHz, 20 kHz (the two lowest bands: 10 kHz for all)
 constexpr int numDistinctSets = 16;
 
-// The designs rounded to float, and the same designs in double precision.
+// The designs rounded to float.
 extern const CoefficientSet<float> sets[numBands][numCutoffs];
-extern const CoefficientSet<double> setsDouble[numBands][numCutoffs];
 } // namespace BandLimitCoefficients

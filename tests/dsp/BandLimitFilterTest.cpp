@@ -38,8 +38,6 @@ TEST (BandLimitFilter, CutoffModeRoundsHalfUp)
         filter.setCutoffMode (x);
         EXPECT_EQ (filter.getCutoffMode(), mode) << "x = " << x;
     }
-    BandLimitFilterDouble doubleFilter;
-    EXPECT_EQ (doubleFilter.setCutoffMode (0.25f), 2);
 }
 
 TEST (BandLimitFilter, TenKilohertzSetAt44100MatchesItsCheckValues)

@@ -1,4 +1,3 @@
-#include "CommonBase.h"
 #include "ModuleModel.h"
 
 #include <gtest/gtest.h>
@@ -87,11 +86,6 @@ TEST (DspHierarchy, ModuleModelStartsWithTheBaseDefaults)
     EXPECT_STREQ (module.getName(), "ModuleModel");
     EXPECT_EQ (module.getNumParameters(), 0);
     EXPECT_EQ (module.getMaxBlockSize(), 0);
-    EXPECT_FLOAT_EQ (module.getTempo(), 120.0f);
-    EXPECT_EQ (module.getNumChannels(), 1);
-    EXPECT_EQ (module.getNumOutputChannels(), 1);
-    EXPECT_FALSE (module.isActive());
-    EXPECT_FALSE (module.isOptionEnabled());
     EXPECT_EQ (module.getParameter (0), 0.0f);
     EXPECT_EQ (module.getParameterValues(), nullptr);
 }
@@ -106,49 +100,11 @@ TEST (DspHierarchy, EachLevelNamesItselfAndNullNamesReadEmpty)
     EXPECT_STREQ (module.getName(), "");
 }
 
-TEST (DspHierarchy, StoredValuesAreReturnedAsGiven)
+TEST (DspHierarchy, TheSampleRateIsStoredAsGiven)
 {
     ProbeModule module;
     module.setSampleRate (96000.0f);
-    module.setTempo (90.0f);
-    module.setUserValueA (3);
-    module.setUserValueB (-4);
-    module.activate();
     EXPECT_FLOAT_EQ (module.getSampleRate(), 96000.0f);
-    EXPECT_FLOAT_EQ (module.getTempo(), 90.0f);
-    EXPECT_EQ (module.getUserValueA(), 3);
-    EXPECT_EQ (module.getUserValueB(), -4);
-    EXPECT_TRUE (module.isActive());
-    module.deactivate();
-    EXPECT_FALSE (module.isActive());
-}
-
-TEST (DspHierarchy, ProcessChannelsDispatchesOnTheChannelCount)
-{
-    struct Case
-    {
-        int channels;
-        float expectedLeft, expectedRight;
-    };
-    const Case cases[] = {
-        { 1, 2.0f, 2.0f }, // mono: left + 1, copied into right
-        { 2, 2.0f, 6.0f }, // stereo: left x 2, right x 3
-        { 0, 1.0f, 2.0f }, // anything else: untouched
-        { 3, 1.0f, 2.0f },
-    };
-    for (const auto& c : cases)
-    {
-        ProbeModule module;
-        module.setNumChannels (c.channels);
-        float left[4] = { 1, 1, 1, 1 };
-        float right[4] = { 2, 2, 2, 2 };
-        module.processChannels (left, right, 4);
-        for (int i = 0; i < 4; ++i)
-        {
-            EXPECT_FLOAT_EQ (left[i], c.expectedLeft) << "channels " << c.channels;
-            EXPECT_FLOAT_EQ (right[i], c.expectedRight) << "channels " << c.channels;
-        }
-    }
 }
 
 TEST (DspHierarchy, SmallerBlockSizeKeepsBuffersAndLongerBlockGrowsThem)
@@ -183,17 +139,4 @@ TEST (DspHierarchy, ResetClearsThenInitsAndFlushClears)
     module.reset();
     module.flush();
     EXPECT_EQ (module.calls, (std::vector<std::string> { "clear", "init", "clear" }));
-}
-
-TEST (DspHierarchy, CommonBaseKeepsItsOwnRate)
-{
-    struct Sample : CommonBase
-    {
-        void processStereoSample (double&, double&) override {}
-        void processMonoSample (double&) override {}
-        float rate() const { return sampleRate; }
-    } sample;
-    EXPECT_FLOAT_EQ (sample.rate(), 44100.0f);
-    sample.setSampleRate (48000.0f);
-    EXPECT_FLOAT_EQ (sample.rate(), 48000.0f);
 }

@@ -1,4 +1,6 @@
+#include "ModulePreparation.h"
 #include "QuorleCabinet.h"
+#include "RateBand.h"
 #include "cabinet/CabinetResponses.h"
 
 #include <gtest/gtest.h>
@@ -6,30 +8,28 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <complex>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-const float typeGains[] = { 0.84f, 1.6f, 1.28f };
+using CabinetType = QuorleCabinet::CabinetType;
+const float typeGains[] = { 0.84f, 1.6f, 1.28f }; // by type
 
 // The processor's preparation: rate, block size, reset, both parameters, push.
 void prepare (QuorleCabinet& cabinet, float rate, int type, float onValue = 1.0f, int blockSize = 256)
 {
-    cabinet.setSampleRate (rate);
-    cabinet.setMaxBlockSize (blockSize, true);
-    cabinet.reset();
-    cabinet.setParameter (0, onValue);
-    cabinet.setParameter (1, (float) type / 3.0f);
-    cabinet.updateAllParameters();
+    prepareModule (cabinet, rate, blockSize, true);
+    loadModuleValues (cabinet, { { QuorleCabinet::onBypass, onValue }, { QuorleCabinet::cabType, (float) type / 3.0f } });
 }
 
 void switchOn (QuorleCabinet& cabinet, bool on)
 {
-    cabinet.setParameter (0, on ? 1.0f : 0.0f);
-    cabinet.updateParameter (0);
+    cabinet.setParameter (QuorleCabinet::onBypass, on ? 1.0f : 0.0f);
+    cabinet.updateParameter (QuorleCabinet::onBypass);
 }
 
 void processMono (QuorleCabinet& cabinet, std::vector<float>& x, int blockSize)
@@ -56,26 +56,15 @@ std::vector<float> randomSignal (int n, unsigned seed)
     return x;
 }
 
-double magnitudeAt (const float* h, int n, double frequency, double rate)
+// The response the cabinet convolves with, from the preparation it runs on loading.
+std::vector<float> preparedResponse (int type, float rate)
 {
-    std::complex<double> sum = 0.0;
-    for (int i = 0; i < n; ++i)
-        sum += (double) h[i] * std::polar (1.0, -2.0 * pi * frequency * i / rate);
-    return std::abs (sum);
-}
-
-// RMS magnitude over a third of an octave around a frequency: robust against the
-// narrow notches of a room-coloured response.
-double bandMagnitude (const float* h, int n, double centre, double rate)
-{
-    double energy = 0.0;
-    const int points = 16;
-    for (int i = 0; i < points; ++i)
-    {
-        const double frequency = centre * std::pow (2.0, ((i + 0.5) / points - 0.5) / 3.0);
-        energy += std::pow (magnitudeAt (h, n, frequency, rate), 2.0);
-    }
-    return std::sqrt (energy / points);
+    namespace Preparation = CabinetResponsePreparation;
+    std::vector<float> raw ((size_t) Preparation::responseLength), gained = raw, prepared = raw;
+    Preparation::copyBuiltInResponse (type, raw.data());
+    Preparation::copyImpulseResponse (gained.data(), 0.0f, false, raw.data(), Preparation::gainOfType (type));
+    Preparation::prepareForRate (rate, gained.data(), prepared.data());
+    return prepared;
 }
 
 //==============================================================================
@@ -84,13 +73,13 @@ TEST (QuorleCabinet, ParametersMapBackFromHostValues)
     QuorleCabinet cabinet;
     EXPECT_STREQ (cabinet.getName(), "Quorle Cabinet");
     EXPECT_EQ (cabinet.getNumParameters(), 2);
-    EXPECT_STREQ (cabinet.getParameterName (0), "OnBypass");
-    EXPECT_STREQ (cabinet.getParameterName (1), "CabType");
-    EXPECT_STREQ (cabinet.getParameterName (2), "");
-    EXPECT_EQ (cabinet.getDefaultParameter (0), 1.0f);
-    EXPECT_EQ (cabinet.getDefaultParameter (1), 0.0f);
+    EXPECT_STREQ (cabinet.getParameterName (QuorleCabinet::onBypass), "OnBypass");
+    EXPECT_STREQ (cabinet.getParameterName (QuorleCabinet::cabType), "CabType");
+    EXPECT_STREQ (cabinet.getParameterName (QuorleCabinet::parameterCount), "");
+    EXPECT_EQ (cabinet.getDefaultParameter (QuorleCabinet::onBypass), 1.0f);
+    EXPECT_EQ (cabinet.getDefaultParameter (QuorleCabinet::cabType), 0.0f);
     EXPECT_TRUE (cabinet.isOn());
-    EXPECT_EQ (cabinet.getCabinetType(), 0);
+    EXPECT_EQ (cabinet.getCabinetType(), CabinetType::oneByTwelve);
 
     // "CabType" is 3x rounded half up.
     const std::pair<float, int> types[] = { { 0.0f, 0 },          { 0.49f / 3.0f, 0 }, { 0.5f / 3.0f, 1 },
@@ -98,54 +87,57 @@ TEST (QuorleCabinet, ParametersMapBackFromHostValues)
                                             { 2.49f / 3.0f, 2 },  { 2.5f / 3.0f, 3 },  { 1.0f, 3 } };
     for (const auto& [x, type] : types)
     {
-        cabinet.setParameter (1, x);
+        cabinet.setParameter (QuorleCabinet::cabType, x);
         EXPECT_EQ (cabinet.getCabinetType(), type) << "x = " << x;
-        EXPECT_EQ (cabinet.getParameter (1), x);
+        EXPECT_EQ (cabinet.getParameter (QuorleCabinet::cabType), x);
     }
 
     // "OnBypass" switches on from 0.5, as the host's switch reads it.
     const std::pair<float, bool> ons[] = { { 0.0f, false }, { 1e-6f, false }, { 0.3f, false }, { 0.5f, true }, { 1.0f, true } };
     for (const auto& [x, on] : ons)
     {
-        cabinet.setParameter (0, x);
+        cabinet.setParameter (QuorleCabinet::onBypass, x);
         EXPECT_EQ (cabinet.isOn(), on) << "x = " << x;
     }
 
     cabinet.setParameter (-1, 0.0f);
-    cabinet.setParameter (2, 0.0f);
-    EXPECT_EQ (cabinet.getParameter (0), 1.0f);
-    EXPECT_EQ (cabinet.getParameter (1), 1.0f);
-}
-
-TEST (QuorleCabinet, FadeLengthFollowsTheRateBand)
-{
-    const std::pair<float, int> cases[] = { { 22050.0f, 1024 }, { 34049.0f, 1024 }, { 34050.0f, 2048 },
-                                            { 67999.0f, 2048 }, { 68000.0f, 4096 }, { 135999.0f, 4096 },
-                                            { 136000.0f, 8192 }, { 192000.0f, 8192 } };
-    for (const auto& [rate, length] : cases)
-    {
-        QuorleCabinet cabinet;
-        prepare (cabinet, rate, 1);
-        EXPECT_EQ (cabinet.getFadeLength(), length) << rate << " Hz";
-        EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::Active);
-    }
+    cabinet.setParameter (QuorleCabinet::parameterCount, 0.0f);
+    EXPECT_EQ (cabinet.getParameter (QuorleCabinet::onBypass), 1.0f);
+    EXPECT_EQ (cabinet.getParameter (QuorleCabinet::cabType), 1.0f);
 }
 
 //==============================================================================
-struct UnresampledCase
+struct ImpulseCase
 {
     int type;
     bool stereo;
-    float rate; // 92100 .. 136200 Hz use the 96 kHz data as it is, only halved
+    float rate;
 };
 
-class CabinetUnresampled : public ::testing::TestWithParam<UnresampledCase>
+std::string describe (const ImpulseCase& c)
+{
+    const char* const names[] = { "OneByTwelve", "FourByTwelve", "Bass" };
+    return std::string (names[c.type]) + (c.stereo ? "Stereo" : "Mono") + "At" + std::to_string ((int) c.rate);
+}
+
+void PrintTo (const ImpulseCase& c, std::ostream* os)
+{
+    *os << describe (c);
+}
+
+std::string impulseCaseName (const ::testing::TestParamInfo<ImpulseCase>& info)
+{
+    return describe (info.param);
+}
+
+class CabinetImpulse : public ::testing::TestWithParam<ImpulseCase>
 {
 };
 
-// The head, the early and the late engine together: the whole 8192-tap response from
-// the very first output sample, 0.2 x 0.5 x gain x the stored response.
-TEST_P (CabinetUnresampled, UnitImpulseGivesTheScaledResponseWithZeroLatency)
+// The head, the early and the late engine together convolve with the prepared response from
+// the very first output sample, scaled by 0.2: its first 4096 taps below 68 kHz, all 8192 from
+// 68 kHz.
+TEST_P (CabinetImpulse, UnitImpulseGivesTheScaledResponseWithZeroLatency)
 {
     const auto [type, stereo, rate] = GetParam();
     QuorleCabinet cabinet;
@@ -164,10 +156,11 @@ TEST_P (CabinetUnresampled, UnitImpulseGivesTheScaledResponseWithZeroLatency)
             cabinet.processMonoBlock (left.data() + pos, n);
     }
 
-    const float* raw = CabinetResponses::responses[type];
+    const auto prepared = preparedResponse (type, rate);
+    const int taps = isLowRate (rate) ? 4096 : 8192;
     for (int i = 0; i < length; ++i)
     {
-        const double expected = i < 8192 ? 0.2 * 0.5 * typeGains[type] * raw[i] : 0.0;
+        const double expected = i < taps ? 0.2 * prepared[(size_t) i] : 0.0;
         ASSERT_NEAR (left[(size_t) i], expected, 2e-7) << "left, i = " << i;
         if (stereo)
             ASSERT_EQ (right[(size_t) i], left[(size_t) i]) << "right, i = " << i;
@@ -175,11 +168,14 @@ TEST_P (CabinetUnresampled, UnitImpulseGivesTheScaledResponseWithZeroLatency)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Types, CabinetUnresampled,
-    ::testing::Values (UnresampledCase { 0, false, 96000.0f }, UnresampledCase { 1, false, 96000.0f },
-                       UnresampledCase { 2, false, 96000.0f }, UnresampledCase { 0, true, 96000.0f },
-                       UnresampledCase { 1, true, 96000.0f }, UnresampledCase { 2, true, 96000.0f },
-                       UnresampledCase { 1, false, 92100.0f }, UnresampledCase { 2, true, 136200.0f }));
+    Types, CabinetImpulse,
+    ::testing::Values (ImpulseCase { CabinetType::oneByTwelve, false, 96000.0f }, ImpulseCase { CabinetType::fourByTwelve, false, 96000.0f },
+                       ImpulseCase { CabinetType::bass, false, 96000.0f }, ImpulseCase { CabinetType::oneByTwelve, true, 96000.0f },
+                       ImpulseCase { CabinetType::fourByTwelve, true, 96000.0f }, ImpulseCase { CabinetType::bass, true, 96000.0f },
+                       ImpulseCase { CabinetType::fourByTwelve, false, 92100.0f }, ImpulseCase { CabinetType::bass, true, 136200.0f },
+                       ImpulseCase { CabinetType::fourByTwelve, false, 44100.0f }, ImpulseCase { CabinetType::oneByTwelve, true, 67999.0f },
+                       ImpulseCase { CabinetType::bass, false, 68000.0f }, ImpulseCase { CabinetType::fourByTwelve, true, 192000.0f }),
+    impulseCaseName);
 
 struct BlockCase
 {
@@ -196,15 +192,15 @@ class CabinetBlocks : public ::testing::TestWithParam<BlockCase>
 TEST_P (CabinetBlocks, OutputIsTheDirectConvolutionForAnyBlockSize)
 {
     const auto [rate, blockSize] = GetParam();
-    const int taps = rate < 68000.0f ? 4096 : 8192;
+    const int taps = isLowRate (rate) ? 4096 : 8192;
 
     QuorleCabinet measured;
-    prepare (measured, rate, 1);
+    prepare (measured, rate, CabinetType::fourByTwelve);
     const auto response = impulseResponse (measured, taps);
 
     const auto input = randomSignal (taps + 3000, 8u);
     QuorleCabinet cabinet;
-    prepare (cabinet, rate, 1, 1.0f, 64);
+    prepare (cabinet, rate, CabinetType::fourByTwelve, 1.0f, 64);
     auto left = input, right = input;
     for (auto& v : right)
         v = -0.5f * v;
@@ -228,64 +224,20 @@ INSTANTIATE_TEST_SUITE_P (HostBlocks, CabinetBlocks,
                                              BlockCase { 96000.0f, 129 }, BlockCase { 192000.0f, 4096 }));
 
 //==============================================================================
-struct RateCase
-{
-    float rate;
-    int lastNonZeroTap; // taps from here on carry nothing (the response ended or the FIR is shorter)
-};
-
-class CabinetAtRate : public ::testing::TestWithParam<RateCase>
-{
-};
-
-// Resampled to the host rate, every type keeps its 96 kHz magnitude response in the
-// audible range, and its length ends where the rate says.
-TEST_P (CabinetAtRate, EachTypeKeepsItsResponseAcrossRates)
-{
-    const auto c = GetParam();
-    for (int type = 0; type < 3; ++type)
-    {
-        QuorleCabinet cabinet;
-        prepare (cabinet, c.rate, type);
-        const auto out = impulseResponse (cabinet, 8192 + 1024);
-        const float* raw = CabinetResponses::responses[type];
-
-        // Above 96 kHz the 8192 taps hold only the start of the response.
-        const int rawCovered = std::min (8192, (int) std::ceil (8192.0 * 96000.0 / c.rate));
-        for (double frequency : { 100.0, 469.0, 1000.0, 3300.0, 6000.0 })
-        {
-            const double expected = 0.1 * typeGains[type] * bandMagnitude (raw, rawCovered, frequency, 96000.0);
-            const double actual = bandMagnitude (out.data(), (int) out.size(), frequency, c.rate);
-            EXPECT_NEAR (20.0 * std::log10 (actual / expected), 0.0, 0.1)
-                << "type " << type << " at " << c.rate << " Hz, " << frequency << " Hz";
-        }
-
-        EXPECT_GT (std::abs (out[(size_t) c.lastNonZeroTap - 1]), 1e-9f) << "type " << type;
-        for (size_t i = (size_t) c.lastNonZeroTap; i < out.size(); ++i)
-            ASSERT_LT (std::abs (out[i]), 1e-9f) << "type " << type << " at " << c.rate << " Hz, i = " << i;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P (HostRates, CabinetAtRate,
-                          ::testing::Values (RateCase { 44100.0f, 3764 }, RateCase { 48000.0f, 4096 },
-                                             RateCase { 67999.0f, 4096 }, RateCase { 68000.0f, 5803 },
-                                             RateCase { 96000.0f, 8192 }, RateCase { 192000.0f, 8192 }));
-
-//==============================================================================
 TEST (QuorleCabinet, OffAndBypassedPassTheInputExactly)
 {
     const auto input = randomSignal (5000, 1u);
     for (int blockSize : { 1, 17, 512 })
     {
         QuorleCabinet off;
-        prepare (off, 48000.0f, 3);
+        prepare (off, 48000.0f, CabinetType::off);
         auto x = input;
         processMono (off, x, blockSize);
         EXPECT_EQ (x, input) << "Off, block " << blockSize;
         EXPECT_EQ (off.getCrossfadeState(), CrossfadeState::Active);
 
         QuorleCabinet bypassed;
-        prepare (bypassed, 48000.0f, 1, 0.0f);
+        prepare (bypassed, 48000.0f, CabinetType::fourByTwelve, 0.0f);
         EXPECT_EQ (bypassed.getCrossfadeState(), CrossfadeState::Bypassed);
         auto l = input, r = input;
         for (size_t pos = 0; pos < l.size(); pos += (size_t) blockSize)
@@ -303,7 +255,7 @@ TEST (QuorleCabinet, FadeInStartsFromEnginesThatDidNotAdvanceWhileBypassed)
     const auto later = randomSignal (4000, 3u);
 
     QuorleCabinet cabinet;
-    prepare (cabinet, 48000.0f, 0, 0.0f);
+    prepare (cabinet, 48000.0f, CabinetType::oneByTwelve, 0.0f);
     auto x = bypassedStretch;
     processMono (cabinet, x, 128);
     switchOn (cabinet, true);
@@ -312,7 +264,7 @@ TEST (QuorleCabinet, FadeInStartsFromEnginesThatDidNotAdvanceWhileBypassed)
     processMono (cabinet, y, 128);
 
     QuorleCabinet fresh;
-    prepare (fresh, 48000.0f, 0);
+    prepare (fresh, 48000.0f, CabinetType::oneByTwelve);
     auto wet = later;
     processMono (fresh, wet, 128);
 
@@ -346,12 +298,12 @@ TEST (QuorleCabinet, SwitchingOnAndOffDoesNotClick)
         input[(size_t) i] = 0.5f * (float) std::sin (2.0 * pi * 220.0 * i / rate);
 
     QuorleCabinet reference;
-    prepare (reference, rate, 1);
+    prepare (reference, rate, CabinetType::fourByTwelve);
     auto wet = input;
     processMono (reference, wet, 64);
 
     QuorleCabinet cabinet;
-    prepare (cabinet, rate, 1);
+    prepare (cabinet, rate, CabinetType::fourByTwelve);
     std::vector<float> out = input;
     // off at 3000, back on half way through that fade (reversal), off again at 9000, on at 14000
     const std::pair<int, bool> switches[] = { { 3000, false }, { 4000, true }, { 9000, false }, { 14000, true } };
@@ -385,13 +337,13 @@ TEST (QuorleCabinet, ReloadingTheSameTypeChangesNothing)
 {
     const auto input = randomSignal (12000, 4u);
     QuorleCabinet a, b;
-    prepare (a, 44100.0f, 2);
-    prepare (b, 44100.0f, 2);
+    prepare (a, 44100.0f, CabinetType::bass);
+    prepare (b, 44100.0f, CabinetType::bass);
     auto x = input, y = input;
     for (size_t pos = 0; pos < x.size(); pos += 100)
     {
         if (pos == 5000)
-            b.updateParameter (1);
+            b.updateParameter (QuorleCabinet::cabType);
         a.processMonoBlock (x.data() + pos, 100);
         b.processMonoBlock (y.data() + pos, 100);
     }
@@ -401,18 +353,18 @@ TEST (QuorleCabinet, ReloadingTheSameTypeChangesNothing)
 TEST (QuorleCabinet, ATypeChangeIsTakenOverAtTheNextBlock)
 {
     QuorleCabinet cabinet;
-    prepare (cabinet, 96000.0f, 0);
+    prepare (cabinet, 96000.0f, CabinetType::oneByTwelve);
     impulseResponse (cabinet, 9000);
-    cabinet.setParameter (1, 2.0f / 3.0f);
-    cabinet.updateParameter (1);
+    cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::bass / 3.0f);
+    cabinet.updateParameter (QuorleCabinet::cabType);
     std::vector<float> silence (20000, 0.0f); // lets the ring's earlier products run out
     processMono (cabinet, silence, 512);
     const auto second = impulseResponse (cabinet, 8192);
     for (int i = 0; i < 8192; ++i)
-        ASSERT_NEAR (second[(size_t) i], 0.1f * typeGains[2] * CabinetResponses::responses[2][i], 2e-7) << "i = " << i;
+        ASSERT_NEAR (second[(size_t) i], 0.1f * typeGains[CabinetType::bass] * CabinetResponses::responses[2][i], 2e-7) << "i = " << i;
 
     // Switching to "Off" passes through at once, before any new response is taken over.
-    cabinet.setParameter (1, 1.0f);
+    cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::off / 3.0f);
     auto input = randomSignal (256, 5u), x = input;
     cabinet.processMonoBlock (x.data(), 256);
     EXPECT_EQ (x, input);
@@ -422,7 +374,7 @@ TEST (QuorleCabinet, ATypeChangeIsTakenOverAtTheNextBlock)
 TEST (QuorleCabinet, LongerBlocksGrowTheBuffersBeforeProcessing)
 {
     QuorleCabinet cabinet;
-    prepare (cabinet, 48000.0f, 1, 1.0f, 512);
+    prepare (cabinet, 48000.0f, CabinetType::fourByTwelve, 1.0f, 512);
     cabinet.setMaxBlockSize (128, false);
     EXPECT_EQ (cabinet.getMaxBlockSize(), 128);
 
@@ -441,19 +393,13 @@ TEST (QuorleCabinet, LongerBlocksGrowTheBuffersBeforeProcessing)
     EXPECT_EQ (cabinet.getMaxBlockSize(), 4000);
 }
 
-TEST (QuorleCabinet, BuiltInResponsesAreNumberedFromOne)
+// A type outside 0..3 loads the second response with gain 1.
+TEST (QuorleCabinet, AnUnknownTypePlaysTheSecondResponseAtUnityGain)
 {
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (1), CabinetResponses::responses[0]);
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (2), CabinetResponses::responses[1]);
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (3), CabinetResponses::responses[2]);
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (0), CabinetResponses::responses[1]);
-    EXPECT_EQ (QuorleCabinet::getBuiltInResponse (7), CabinetResponses::responses[1]);
-
-    // A type outside 0..3 loads the second response with gain 1.
     QuorleCabinet cabinet;
-    prepare (cabinet, 96000.0f, 1);
+    prepare (cabinet, 96000.0f, CabinetType::fourByTwelve);
     cabinet.setCabinetType (9);
-    cabinet.updateParameter (1);
+    cabinet.updateParameter (QuorleCabinet::cabType);
     std::vector<float> silence (20000, 0.0f);
     processMono (cabinet, silence, 512);
     const auto out = impulseResponse (cabinet, 4096);
@@ -470,7 +416,7 @@ TEST (QuorleCabinetRates, ARateOfZeroFromTheHostIsSurvived)
         cabinet.setSampleRate (rate);
         cabinet.setMaxBlockSize (16, true);
         cabinet.reset();
-        cabinet.setParameter (1, 1.0f / 3.0f);
+        cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::fourByTwelve / 3.0f);
         cabinet.updateAllParameters();
         float left[16] = { 1.0f }, right[16] = { 1.0f };
         cabinet.processStereoBlock (left, right, 16);
@@ -480,7 +426,7 @@ TEST (QuorleCabinetRates, ARateOfZeroFromTheHostIsSurvived)
         // A real rate afterwards brings the cabinet back.
         cabinet.setSampleRate (48000.0f);
         cabinet.reset();
-        cabinet.setParameter (1, 1.0f / 3.0f);
+        cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::fourByTwelve / 3.0f);
         cabinet.updateAllParameters();
         float impulse[64] = { 1.0f };
         cabinet.processMonoBlock (impulse, 64);

@@ -1,3 +1,4 @@
+#include "ModulePreparation.h"
 #include "QuorleCabinet.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,8 @@ namespace
 {
 void prepare (QuorleCabinet& cabinet, float rate, int type, int blockSize)
 {
-    cabinet.setSampleRate (rate);
-    cabinet.setMaxBlockSize (blockSize, true);
-    cabinet.reset();
-    cabinet.setParameter (0, 1.0f);
-    cabinet.setParameter (1, (float) type / 3.0f);
-    cabinet.updateAllParameters();
+    prepareModule (cabinet, rate, blockSize, true);
+    loadModuleValues (cabinet, { { QuorleCabinet::onBypass, 1.0f }, { QuorleCabinet::cabType, (float) type / 3.0f } });
 }
 
 std::vector<float> impulseResponseAfterSilence (QuorleCabinet& cabinet, int length)
@@ -43,7 +40,7 @@ std::vector<float> impulseResponseAfterSilence (QuorleCabinet& cabinet, int leng
 TEST (QuorleCabinetThreads, ParameterChangesWhileTheAudioThreadProcesses)
 {
     QuorleCabinet cabinet;
-    prepare (cabinet, 48000.0f, 1, 64);
+    prepare (cabinet, 48000.0f, QuorleCabinet::CabinetType::fourByTwelve, 64);
 
     std::atomic<bool> stopAudio { false };
     std::atomic<long> blocks { 0 };
@@ -69,19 +66,19 @@ TEST (QuorleCabinetThreads, ParameterChangesWhileTheAudioThreadProcesses)
     std::thread typeChanges ([&] {
         for (int i = 0; i < 40; ++i)
         {
-            cabinet.setParameter (1, (float) (i % 4) / 3.0f);
-            cabinet.updateParameter (1);
+            cabinet.setParameter (QuorleCabinet::cabType, (float) (i % 4) / 3.0f);
+            cabinet.updateParameter (QuorleCabinet::cabType);
         }
     });
     std::thread reloads ([&] {
         for (int i = 0; i < 40; ++i)
-            cabinet.updateParameter (1);
+            cabinet.updateParameter (QuorleCabinet::cabType);
     });
     std::thread switches ([&] {
         for (int i = 0; i < 200; ++i)
         {
-            cabinet.setParameter (0, i % 2 == 0 ? 0.0f : 1.0f);
-            cabinet.updateParameter (0);
+            cabinet.setParameter (QuorleCabinet::onBypass, i % 2 == 0 ? 0.0f : 1.0f);
+            cabinet.updateParameter (QuorleCabinet::onBypass);
             std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     });
@@ -100,12 +97,12 @@ TEST (QuorleCabinetThreads, ParameterChangesWhileTheAudioThreadProcesses)
     EXPECT_EQ (cabinet.getCrossfadeState(), CrossfadeState::Active);
 
     // A final load on this thread; the engines must hold exactly that response.
-    cabinet.setParameter (1, 2.0f / 3.0f);
-    cabinet.updateParameter (1);
+    cabinet.setParameter (QuorleCabinet::cabType, (float) QuorleCabinet::CabinetType::bass / 3.0f);
+    cabinet.updateParameter (QuorleCabinet::cabType);
     const auto out = impulseResponseAfterSilence (cabinet, 4096);
 
     QuorleCabinet fresh;
-    prepare (fresh, 48000.0f, 2, 64);
+    prepare (fresh, 48000.0f, QuorleCabinet::CabinetType::bass, 64);
     const auto expected = impulseResponseAfterSilence (fresh, 4096);
     for (int i = 0; i < 4096; ++i)
         ASSERT_NEAR (out[(size_t) i], expected[(size_t) i], 1e-7) << "i = " << i;

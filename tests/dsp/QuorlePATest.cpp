@@ -1,3 +1,4 @@
+#include "ModulePreparation.h"
 #include "QuorlePA.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,8 @@ struct PreparedAmp
 
     explicit PreparedAmp (float rate = 48000.0f, int blockSize = 256, float oversampling = 0.0f)
     {
-        amp.setSampleRate (rate);
-        amp.setMaxBlockSize (blockSize, true);
-        amp.reset();
-        amp.setParameter (4, oversampling);
-        amp.updateAllParameters();
+        prepareModule (amp, rate, blockSize, true);
+        loadModuleValues (amp, { { QuorlePA::oversampling, oversampling } });
     }
 
     void change (int index, float value)
@@ -61,21 +59,21 @@ TEST (QuorlePA, DescribesItsParameters)
 {
     QuorlePA amp;
     EXPECT_STREQ (amp.getName(), "QuorlePA");
-    EXPECT_EQ (amp.getNumParameters(), 5);
+    EXPECT_EQ (amp.getNumParameters(), QuorlePA::parameterCount);
     const char* names[] = { "OnBypass", "Input Boost", "Volume", "Attenuation", "Oversampling" };
     const float defaults[] = { 1.0f, 0.0f, 0.5f, 0.0f, 0.0f };
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < QuorlePA::parameterCount; ++i)
     {
         EXPECT_STREQ (amp.getParameterName (i), names[i]);
         EXPECT_EQ (amp.getDefaultParameter (i), defaults[i]);
         EXPECT_EQ (amp.getParameter (i), defaults[i]);
     }
-    EXPECT_STREQ (amp.getParameterName (5), "");
+    EXPECT_STREQ (amp.getParameterName (QuorlePA::parameterCount), "");
     EXPECT_EQ (amp.getDefaultParameter (-1), 0.0f);
 
     amp.setParameter (-1, 0.7f);
-    amp.setParameter (5, 0.7f);
-    for (int i = 0; i < 5; ++i)
+    amp.setParameter (QuorlePA::parameterCount, 0.7f);
+    for (int i = 0; i < QuorlePA::parameterCount; ++i)
         EXPECT_EQ (amp.getParameter (i), defaults[i]);
 }
 
@@ -93,8 +91,8 @@ TEST (QuorlePA, ChoicesRoundThreeXToEven)
     QuorlePA amp;
     for (const auto& c : cases)
     {
-        amp.setParameter (1, c.x);
-        amp.setParameter (4, c.x);
+        amp.setParameter (QuorlePA::inputBoost, c.x);
+        amp.setParameter (QuorlePA::oversampling, c.x);
         EXPECT_EQ (amp.getBoostGain(), c.boost) << c.x;
         EXPECT_EQ (amp.getRequestedOversampling(), c.oversampling) << c.x;
     }
@@ -118,7 +116,7 @@ TEST (QuorlePA, PreparationEntersActiveOrBypassedWithoutFades)
     QuorlePA off;
     off.setSampleRate (48000.0f);
     off.setMaxBlockSize (256, true);
-    off.setParameter (0, 0.49f); // below 0.5: off
+    off.setParameter (QuorlePA::onBypass, 0.49f); // below 0.5: off
     off.updateAllParameters();
     EXPECT_EQ (off.getState(), CrossfadeState::Bypassed);
     auto audio = sine (256);
@@ -133,7 +131,7 @@ TEST (QuorlePA, BypassCrossfadeLastsFourAndAHalfMilliseconds)
     for (auto [rate, expected] : lengths)
     {
         PreparedAmp p (rate);
-        p.change (0, 0.0f);
+        p.change (QuorlePA::onBypass, 0.0f);
         run (p.amp, 1); // the request is taken over at the next block
         EXPECT_EQ (p.amp.getFadeLength(), expected) << rate;
         EXPECT_EQ (p.amp.getState(), CrossfadeState::FadingOut);
@@ -144,7 +142,7 @@ TEST (QuorlePA, SwitchingOffEndsOnTheDryInputAndWarmsUpForLater)
 {
     PreparedAmp p;
     run (p.amp, 4800);
-    p.change (0, 0.0f);
+    p.change (QuorlePA::onBypass, 0.0f);
     EXPECT_TRUE (p.amp.isChangePending()) << "the warm-up timer starts with the switch";
     run (p.amp, 512);
     EXPECT_EQ (p.amp.getState(), CrossfadeState::Bypassed);
@@ -158,7 +156,7 @@ TEST (QuorlePA, SwitchingOffEndsOnTheDryInputAndWarmsUpForLater)
     EXPECT_TRUE (p.amp.isWarmedUp());
     EXPECT_FALSE (p.amp.isChangePending());
 
-    p.change (0, 1.0f);
+    p.change (QuorlePA::onBypass, 1.0f);
     run (p.amp, 512);
     EXPECT_EQ (p.amp.getState(), CrossfadeState::Active);
 }
@@ -166,13 +164,13 @@ TEST (QuorlePA, SwitchingOffEndsOnTheDryInputAndWarmsUpForLater)
 TEST (QuorlePA, ReversingAFadeContinuesFromTheGainsReached)
 {
     PreparedAmp p;
-    p.change (0, 0.0f);
+    p.change (QuorlePA::onBypass, 0.0f);
     run (p.amp, 512);
     p.amp.runPendingWork();
-    p.change (0, 1.0f);
+    p.change (QuorlePA::onBypass, 1.0f);
     run (p.amp, 86); // 86 of 215 steps: wet gain 0.4
     EXPECT_NEAR (p.amp.getWetGain(), 0.4f, 1.0e-3f);
-    p.change (0, 0.0f);
+    p.change (QuorlePA::onBypass, 0.0f);
     run (p.amp, 1);
     EXPECT_EQ (p.amp.getState(), CrossfadeState::FadingOut);
     EXPECT_NEAR (p.amp.getWetGain(), 0.4f - 1.0f / 215.0f, 1.0e-3f);
@@ -183,7 +181,7 @@ TEST (QuorlePA, OversamplingChangeFadesOutRebuildsAndFadesIn)
 {
     PreparedAmp p;
     run (p.amp, 9600);
-    p.change (4, 2.0f / 3.0f);
+    p.change (QuorlePA::oversampling, 2.0f / 3.0f);
     EXPECT_TRUE (p.amp.isChangePending());
 
     auto out = run (p.amp, 12288, 256, 9600);
@@ -206,7 +204,7 @@ TEST (QuorlePA, OversamplingChangeFadesOutRebuildsAndFadesIn)
 TEST (QuorlePA, TheSameFactorAfterPreparationStillRunsAFullChange)
 {
     PreparedAmp p (48000.0f, 256, 1.0f / 3.0f);
-    p.change (4, 1.0f / 3.0f);
+    p.change (QuorlePA::oversampling, 1.0f / 3.0f);
     run (p.amp, 256);
     EXPECT_EQ (p.amp.getState(), CrossfadeState::FadingOutToSilence);
 }
@@ -214,10 +212,10 @@ TEST (QuorlePA, TheSameFactorAfterPreparationStillRunsAFullChange)
 TEST (QuorlePA, OversamplingChangeWhileBypassedFadesNothing)
 {
     PreparedAmp p;
-    p.change (0, 0.0f);
+    p.change (QuorlePA::onBypass, 0.0f);
     run (p.amp, 512);
     p.amp.runPendingWork();
-    p.change (4, 1.0f);
+    p.change (QuorlePA::oversampling, 1.0f);
     run (p.amp, 256);
     EXPECT_EQ (p.amp.getState(), CrossfadeState::Bypassed);
     p.amp.runPendingWork();
@@ -228,10 +226,10 @@ TEST (QuorlePA, OversamplingChangeWhileBypassedFadesNothing)
 TEST (QuorlePA, ASecondChangeWhileSilentStaysSilent)
 {
     PreparedAmp p;
-    p.change (4, 1.0f / 3.0f);
+    p.change (QuorlePA::oversampling, 1.0f / 3.0f);
     run (p.amp, 12288);
     ASSERT_EQ (p.amp.getState(), CrossfadeState::Silent);
-    p.change (4, 1.0f);
+    p.change (QuorlePA::oversampling, 1.0f);
     const auto out = run (p.amp, 1024);
     EXPECT_EQ (*std::max_element (out.begin(), out.end()), 0.0f) << "the wet signal must not jump back in";
     p.amp.runPendingWork();
@@ -241,8 +239,8 @@ TEST (QuorlePA, ASecondChangeWhileSilentStaysSilent)
 TEST (QuorlePA, AFactorAskedForWhileFadingIntoBypassIsNotLost)
 {
     PreparedAmp p;
-    p.change (4, 1.0f);
-    p.change (0, 0.0f);
+    p.change (QuorlePA::oversampling, 1.0f);
+    p.change (QuorlePA::onBypass, 0.0f);
     run (p.amp, 24000);
     p.amp.runPendingWork();
     p.amp.runPendingWork();
@@ -253,7 +251,7 @@ TEST (QuorlePA, AFactorAskedForWhileFadingIntoBypassIsNotLost)
 TEST (QuorlePA, LongerBlocksGrowTheBuffersFirst)
 {
     PreparedAmp p (48000.0f, 512);
-    p.change (0, 0.0f); // a crossfade uses the dry buffers
+    p.change (QuorlePA::onBypass, 0.0f); // a crossfade uses the dry buffers
     auto audio = sine (1024);
     p.amp.processMonoBlock (audio.data(), 1024);
     EXPECT_EQ (p.amp.getMaxBlockSize(), 1024);
@@ -270,8 +268,8 @@ TEST (QuorlePA, DryBuffersGrowByWhatTheyHold)
     amp.setMaxBlockSize (1024, false);
     amp.reset();
     amp.updateAllParameters();
-    amp.setParameter (0, 0.0f);
-    amp.updateParameter (0);
+    amp.setParameter (QuorlePA::onBypass, 0.0f);
+    amp.updateParameter (QuorlePA::onBypass);
     auto audio = sine (512);
     amp.processMonoBlock (audio.data(), 512);
     EXPECT_EQ (amp.getState(), CrossfadeState::Bypassed);
@@ -288,8 +286,8 @@ TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether)
     for (float factor : { 0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f })
     {
         PreparedAmp loud (48000.0f, 128, factor);
-        loud.change (1, loudestBoost);
-        loud.change (2, loudestVolume);
+        loud.change (QuorlePA::inputBoost, loudestBoost);
+        loud.change (QuorlePA::volume, loudestVolume);
         run (loud.amp, 9600, 128);
         steadyStep = std::max (steadyStep, maxStep (run (loud.amp, 9600, 128, 9600)));
     }
@@ -327,10 +325,10 @@ TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether)
     juce::Random random (99);
     for (int round = 0; round < 300; ++round)
     {
-        const int index = std::array<int, 4> { 0, 1, 2, 4 }[(size_t) round % 4];
-        const float value = index == 0   ? (random.nextBool() ? 1.0f : 0.0f)
-                            : index == 1 ? (random.nextBool() ? loudestBoost : 0.0f)
-                            : index == 2 ? quietestVolume + (loudestVolume - quietestVolume) * random.nextFloat()
+        const int index = std::array<int, 4> { QuorlePA::onBypass, QuorlePA::inputBoost, QuorlePA::volume, QuorlePA::oversampling }[(size_t) round % 4];
+        const float value = index == QuorlePA::onBypass     ? (random.nextBool() ? 1.0f : 0.0f)
+                            : index == QuorlePA::inputBoost ? (random.nextBool() ? loudestBoost : 0.0f)
+                            : index == QuorlePA::volume     ? quietestVolume + (loudestVolume - quietestVolume) * random.nextFloat()
                                          : random.nextFloat();
         p.change (index, value);
         std::this_thread::sleep_for (std::chrono::microseconds (300));

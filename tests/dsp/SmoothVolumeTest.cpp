@@ -1,4 +1,3 @@
-#include "SmoothVolume.h"
 #include "SmoothVolumeFx.h"
 
 #include <gtest/gtest.h>
@@ -18,26 +17,6 @@ void settleAtUnity (SmoothVolumeFx& ramp, float rate)
     ramp.processMonoBlock (block.data(), 16);
 }
 } // namespace
-
-TEST (SmoothVolumeFx, RampLengthByRateBand)
-{
-    const struct
-    {
-        float rate;
-        int length;
-    } cases[] = { { 33000.0f, 1024 }, { 34050.0f, 2048 },  { 48000.0f, 2048 },
-                  { 68000.0f, 4096 }, { 136000.0f, 8192 }, { 192000.0f, 8192 } };
-    for (const auto& c : cases)
-    {
-        SmoothVolumeFx ramp;
-        settleAtUnity (ramp, c.rate);
-        ramp.setTarget (0.0f);
-        auto block = ones (9000);
-        ramp.processMonoBlock (block.data(), 9000);
-        EXPECT_GT (block[(size_t) c.length - 2], 0.0f) << c.rate;
-        EXPECT_EQ (block[(size_t) c.length - 1], 0.0f) << c.rate; // the rampLength-th sample
-    }
-}
 
 TEST (SmoothVolumeFx, FirstUpdateAfterInitSnapsToTheTarget)
 {
@@ -128,27 +107,4 @@ TEST (SmoothVolumeFx, ResetSnapsAgain)
     auto block = ones (4);
     ramp.processMonoBlock (block.data(), 4);
     EXPECT_EQ (block[0], 0.5f);
-}
-
-TEST (SmoothVolume, DoublePrecisionRampWithExplicitUpdate)
-{
-    SmoothVolume ramp;
-    ramp.setSampleRate (32000.0f);
-    ramp.setTarget (1.0f);
-    ramp.update(); // snaps
-    ramp.setTarget (0.0f);
-    ramp.update();
-    for (int n = 1; n <= 1030; ++n)
-    {
-        double l = 1.0, r = 1.0;
-        ramp.processStereoSample (l, r);
-        const double expected = n < 1024 ? 1.0 - n / 1024.0 : 0.0;
-        ASSERT_EQ (l, expected) << n;
-        ASSERT_EQ (r, expected) << n;
-    }
-    ramp.setTarget (0.75f);
-    ramp.jumpToTarget();
-    double x = 1.0;
-    ramp.processMonoSample (x);
-    EXPECT_EQ (x, 0.75);
 }

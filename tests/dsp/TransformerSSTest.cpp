@@ -1,5 +1,6 @@
 #include "SteadyStateGain.h"
 #include "TransformerSS.h"
+#include "transformer/TransformerTables.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,8 @@ TEST (TransformerSS, TableChoiceByRunningRate)
         { 44100.0f, 1, 2, 263207.0, 88200.0f },   { 96000.0f, 0, 3, 286256.0, 96000.0f },
         { 88200.0f, 1, 4, 523816.0, 176400.0f },  { 48000.0f, 2, 5, 569909.0, 192000.0f },
         { 44100.0f, 3, 6, 1045000.0, 352800.0f }, { 48000.0f, 3, 7, 1137182.0, 384000.0f },
-        { 96000.0f, 3, 7, 1137182.0, 384000.0f }, // capped at 4x above 68100 Hz
-        { 192000.0f, 3, 7, 1137182.0, 384000.0f }, // capped at 2x above 136200 Hz
+        { 96000.0f, 3, 7, 1137182.0, 384000.0f }, // capped at 4x from 68100 Hz
+        { 192000.0f, 3, 7, 1137182.0, 384000.0f }, // capped at 2x from 136200 Hz
     };
     for (const auto& c : cases)
     {
@@ -64,14 +65,24 @@ TEST (TransformerSS, UnlistedRatesTakeTheNearestTableStretchedToTheRate)
     EXPECT_EQ (t.getTableScale(), 144392.0 * 50000.0 / 48000.0);
     EXPECT_EQ (t.getEffectiveRate(), 50000.0f);
 
-    runAt (t, 272400.0f, 3); // 2x: 544800 Hz
+    runAt (t, 500000.0f, 3); // capped at 1x from 272400 Hz: 500000 Hz
     EXPECT_EQ (t.getCurrentTable(), t.getTable (7));
-    EXPECT_EQ (t.getTableScale(), 1137182.0 * 544800.0 / 384000.0);
-    EXPECT_EQ (t.getEffectiveRate(), 544800.0f);
+    EXPECT_EQ (t.getTableScale(), 1137182.0 * 500000.0 / 384000.0);
+    EXPECT_EQ (t.getEffectiveRate(), 500000.0f);
 
     runAt (t, 22050.0f, 0);
     EXPECT_EQ (t.getCurrentTable(), t.getTable (0));
     EXPECT_EQ (t.getTableScale(), 132863.0 * 22050.0 / 44100.0);
+}
+
+TEST (TransformerSS, EveryInstanceReadsTheSharedTablesInPlace)
+{
+    TransformerSS first, second;
+    for (int k = 0; k < TransformerSS::numTables; ++k)
+    {
+        EXPECT_EQ (first.getTable (k), TransformerTables::table (k)) << k;
+        EXPECT_EQ (second.getTable (k), TransformerTables::table (k)) << k;
+    }
 }
 
 TEST (TransformerSS, ZeroInGivesZeroOut)

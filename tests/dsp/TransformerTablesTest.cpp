@@ -27,7 +27,7 @@ double inputOf (int j, double scale) { return ((double) j / last - 0.5) * 2.0 * 
 double shortfall (int k, int j)
 {
     const double line = inputOf (j, designs[k].scale) / (2.004166666666667 * designs[k].rate);
-    return 1.0 - TransformerTables::data[k][j] / line;
+    return 1.0 - TransformerTables::table (k)[j] / line;
 }
 } // namespace
 
@@ -35,7 +35,7 @@ TEST (TransformerTables, OddIncreasingAndEndingAtTheEndValue)
 {
     for (int k = 0; k < TransformerTables::numTables; ++k)
     {
-        const double* t = TransformerTables::data[k];
+        const double* t = TransformerTables::table (k);
         EXPECT_EQ (t[last], designs[k].endValue) << k;
         for (int j = 0; j <= last; ++j)
             ASSERT_EQ (t[j], -t[last - j]) << "table " << k << " entry " << j;
@@ -49,7 +49,7 @@ TEST (TransformerTables, BendsIntoSaturationWithoutOvershoot)
     // Concave above zero: the slope only ever falls, so the curve never rises past its end.
     for (int k = 0; k < TransformerTables::numTables; ++k)
     {
-        const double* t = TransformerTables::data[k];
+        const double* t = TransformerTables::table (k);
         for (int j = TransformerTables::tableSize / 2 + 1; j < last; ++j)
             ASSERT_LE (t[j + 1] - 2.0 * t[j] + t[j - 1], 1e-12) << "table " << k << " entry " << j;
         // Saturated at the top: the last step is a small fraction of the steps near zero.
@@ -94,7 +94,7 @@ TEST (TransformerTables, PassThroughTheSampledEntries)
     for (const auto& [k, entries] : sampled)
         for (const auto& [j, value] : entries)
         {
-            EXPECT_NEAR (TransformerTables::data[k][j], value, 5e-7) << "table " << k << " entry " << j;
-            EXPECT_NEAR (TransformerTables::data[k][last - j], -value, 5e-7) << "table " << k << " entry " << last - j;
+            EXPECT_NEAR (TransformerTables::table (k)[j], value, 5e-7) << "table " << k << " entry " << j;
+            EXPECT_NEAR (TransformerTables::table (k)[last - j], -value, 5e-7) << "table " << k << " entry " << last - j;
         }
 }

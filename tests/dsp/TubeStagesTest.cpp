@@ -134,8 +134,9 @@ TEST (TubePP1SagBias, SagShiftsBothHalvesAfterLoudInput)
     EXPECT_NE (driven.process (5.0), rested.process (5.0));
 }
 
-// The envelope runs at the chain's running rate: the host rate times the factor, capped to 4x
-// above 68100 Hz and to 2x above 136200 Hz. Attack 10 ms, release 20 ms.
+// The envelope runs at the chain's running rate: the host rate times the factor, capped as the
+// chain's oversampler caps it (4x from 68100 Hz, 2x from 136200 Hz, 1x from 272400 Hz).
+// Attack 10 ms, release 20 ms.
 TEST (TubePP1SagBias, UpdateUsesTheCappedRunningRate)
 {
     struct Case
@@ -146,8 +147,9 @@ TEST (TubePP1SagBias, UpdateUsesTheCappedRunningRate)
     };
     const Case cases[] = {
         { 44100.0f, 0, 44100.0 }, { 44100.0f, 3, 352800.0 }, { 48000.0f, 2, 192000.0 },
-        { 68100.0f, 3, 544800.0 }, { 96000.0f, 3, 384000.0 }, { 96000.0f, 1, 192000.0 },
-        { 136200.0f, 3, 544800.0 }, { 192000.0f, 3, 384000.0 }, { 192000.0f, 0, 192000.0 },
+        { 68100.0f, 3, 272400.0 }, { 96000.0f, 3, 384000.0 }, { 96000.0f, 1, 192000.0 },
+        { 136200.0f, 3, 272400.0 }, { 192000.0f, 3, 384000.0 }, { 192000.0f, 0, 192000.0 },
+        { 272400.0f, 3, 272400.0 },
     };
     auto curve = powerCopy();
     for (const Case& c : cases)

@@ -1,5 +1,6 @@
 // Prints, for a full-scale 5 kHz sine at 44.1 kHz through the power amp at each oversampling
 // factor, the strongest alias product relative to the fundamental.
+#include "ModulePreparation.h"
 #include "QuorlePA.h"
 
 #include <algorithm>
@@ -45,11 +46,8 @@ int main()
     for (int k = 0; k <= 3; ++k)
     {
         QuorlePA amp;
-        amp.setSampleRate ((float) rate);
-        amp.setMaxBlockSize (512, true);
-        amp.reset();
-        amp.setParameter (4, (float) k / 3.0f);
-        amp.updateAllParameters();
+        prepareModule (amp, (float) rate, 512, true);
+        loadModuleValues (amp, { { QuorlePA::oversampling, (float) k / 3.0f } });
 
         std::vector<float> signal ((size_t) rate * 2);
         for (size_t i = 0; i < signal.size(); ++i)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -421,20 +422,41 @@ TEST_F (HostedEditor, OpensResizesAndClosesManyTimesWhileAudioRuns)
     EXPECT_TRUE (finite.load());
 }
 
+// Deleted right after its editor, the plug-in leaves no window of its own behind (editor, About
+// page, tooltip or menu): the editor takes an open About page with it at once, not at a later
+// message, which may come after the plug-in is gone. The next instance still opens its editor
+// as the first did.
 TEST_F (HostedEditor, ThePluginCanGoRightAfterItsEditor)
 {
     for (int round = 0; round < 8; ++round)
     {
+        SCOPED_TRACE ("round " + std::to_string (round));
         if (round > 0)
             load();
+        const auto windowsBefore = XScreen::topLevelWindows();
         openEditor();
         // Every other round with the About page open, which the editor must take with it.
         if (round % 2 == 1)
-            clickDesignPoint (logoButton);
+        {
+            const auto withoutAbout = screenshot();
+            clickDesignPoint (logoButton, 600);
+            const auto withAbout = screenshot();
+            ASSERT_GT (countPixels (withAbout, withAbout.getBounds(), isFrameOrange),
+                       countPixels (withoutAbout, withoutAbout.getBounds(), isFrameOrange) + 5000)
+                << "the About page opened";
+        }
         window.reset();
+        // At once: the windows go synchronously with the editor. A page left to its dismissal
+        // would go only with the plug-in's next message.
+        EXPECT_EQ (XScreen::topLevelWindows(), windowsBefore) << "a window outlived its editor";
         plugin.reset();
+        qpahost::pumpMessages (100);
+        EXPECT_EQ (XScreen::topLevelWindows(), windowsBefore) << "a window outlived its plug-in";
     }
-    qpahost::pumpMessages (100);
+
+    load();
+    openEditor();
+    EXPECT_TRUE (waitForEditorSize (650, 530)) << "a fresh instance's editor, " << editorRect().toString();
 }
 
 TEST_F (HostedEditor, HostAutomationMovesTheKnobWithoutAnyClick)

@@ -1,6 +1,6 @@
 #include "SZBase2x.h"
 
-#include "RampLength.h"
+#include "RateBand.h"
 
 void SZBase2x::setSampleRate (float rate)
 {

@@ -1,16 +1,11 @@
 #include "SZBase2.h"
 
+#include "RateBand.h"
+
 void SZBase2::setSampleRate (float rate)
 {
     sampleRate = rate;
-    if (rate < 34050.0f)
-        fadeLength = 64;
-    else if (rate < 68000.0f)
-        fadeLength = 128;
-    else if (rate < 136000.0f)
-        fadeLength = 256;
-    else
-        fadeLength = 512;
+    fadeLength = shortFadeLengthForRate (rate);
     fadeLengthReal = (double) fadeLength;
 }
 

@@ -1,0 +1,17 @@
+#include "ModulePreparation.h"
+
+void prepareModules (std::initializer_list<ModuleModel*> modules, float rate, int blockSize, bool reallocate)
+{
+    for (auto* module : modules)
+        module->setSampleRate (rate);
+    for (auto* module : modules)
+        module->setMaxBlockSize (blockSize, reallocate);
+}
+
+void loadModuleValues (ModuleModel& module, std::initializer_list<std::pair<int, float>> values)
+{
+    module.reset();
+    for (const auto& [index, value] : values)
+        module.setParameter (index, value);
+    module.updateAllParameters();
+}
