@@ -59,7 +59,7 @@ void QuorlePowerAmpAudioProcessor::readChannelValues (const juce::XmlElement* fi
     if (! isProgramIndex (program) || ! isChannelIndex (channel))
         return;
 
-    auto& target = programs[(size_t) program].channels[(size_t) channel];
+    auto& target = store.program (program).channels[(size_t) channel];
     for (auto* element = first; element != nullptr; element = element->getNextElement())
     {
         const auto property = attributeAt (*element, PatchXml::propertyPosition);
@@ -77,33 +77,39 @@ void QuorlePowerAmpAudioProcessor::readChannelValues (const juce::XmlElement* fi
 
 int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, bool isPreset)
 {
-    if (xml == nullptr)
-        return (int) PresetLoadResult::notAPatch;
+    // No XML is notAPatch (0) in either form.
+    if (isPreset || xml == nullptr)
+        return (int) loadPresetXml (xml);
+    loadFullStateXml (*xml);
+    return fullStateLoadResult;
+}
 
-    if (isPreset)
-    {
-        if (! hasTag (*xml, PatchXml::rootTag))
-            return (int) PresetLoadResult::notAPatch;
+PresetLoadResult QuorlePowerAmpAudioProcessor::loadPresetXml (const juce::XmlElement* xml)
+{
+    if (xml == nullptr || ! hasTag (*xml, PatchXml::rootTag))
+        return PresetLoadResult::notAPatch;
 
-        const auto* properties = firstChildWithTag (*xml, PatchXml::propertiesTag);
-        if (properties == nullptr)
-            return (int) PresetLoadResult::notAPatch;
+    const auto* properties = firstChildWithTag (*xml, PatchXml::propertiesTag);
+    if (properties == nullptr)
+        return PresetLoadResult::notAPatch;
 
-        if (attributeAt (*properties, PatchXml::productIdPosition) != juce::String (productIdentifier))
-            return (int) PresetLoadResult::otherProduct;
+    if (attributeAt (*properties, PatchXml::productIdPosition) != juce::String (productIdentifier))
+        return PresetLoadResult::otherProduct;
 
-        whileSuspended ([this, properties] { applyPresetValues (properties->getFirstChildElement()); });
+    whileSuspended ([this, properties] { applyPresetValues (properties->getFirstChildElement()); });
 
-        const auto version = readPatchNumber (attributeAt (*properties, PatchXml::presetVersionPosition));
-        return (int) (version.value_or (0.0f) > 1.0f ? PresetLoadResult::newerPresetVersion : PresetLoadResult::loaded);
-    }
+    const auto version = readPatchNumber (attributeAt (*properties, PatchXml::presetVersionPosition));
+    return version.value_or (0.0f) > 1.0f ? PresetLoadResult::newerPresetVersion : PresetLoadResult::loaded;
+}
 
-    if (! hasTag (*xml, PatchXml::rootTag))
-        return fullStateLoadResult;
+void QuorlePowerAmpAudioProcessor::loadFullStateXml (const juce::XmlElement& xml)
+{
+    if (! hasTag (xml, PatchXml::rootTag))
+        return;
 
     int cur = 0;
     int ch = 0;
-    for (auto* properties : xml->getChildIterator())
+    for (auto* properties : xml.getChildIterator())
     {
         if (! hasTag (*properties, PatchXml::propertiesTag))
             continue;
@@ -115,14 +121,14 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
              preset = preset->getNextElement(), ++i)
         {
             const auto activeChannelText = attributeAt (*preset, PatchXml::activeChannelPosition);
-            programs[(size_t) i].activeChannel = channelFromAttribute (activeChannelText);
+            store.program (i).activeChannel = channelFromAttribute (activeChannelText);
 
             int j = 0;
             // Likewise Channel elements past the second.
             for (auto* channel = preset->getFirstChildElement(); channel != nullptr && j < numChannels;
                  channel = channel->getNextElement(), ++j)
             {
-                programs[(size_t) i].presetPath[(size_t) j] = attributeAt (*channel, PatchXml::presetPathPosition);
+                store.program (i).presetPath[(size_t) j] = attributeAt (*channel, PatchXml::presetPathPosition);
                 if (activePreset == i && readInteger (activeChannelText) == j)
                 {
                     cur = i;
@@ -133,11 +139,11 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
         }
     }
 
-    if (auto* view = xml->getChildByAttribute (idId.toString(), viewTag))
+    if (auto* view = xml.getChildByAttribute (idId.toString(), viewTag))
         settingsVisible = view->getBoolAttribute (valueId, false);
 
     // No value reads as 0; a value that is no usable number leaves the scale as it was.
-    if (auto* scale = xml->getChildByAttribute (idId.toString(), scaleTag))
+    if (auto* scale = xml.getChildByAttribute (idId.toString(), scaleTag))
     {
         if (! scale->hasAttribute (valueId.toString()))
             uiScale = 0.0f;
@@ -145,16 +151,15 @@ int QuorlePowerAmpAudioProcessor::loadStateXml (const juce::XmlElement* xml, boo
             uiScale = *value;
     }
 
-    currentProgram = cur;
-    programs[(size_t) cur].activeChannel = ch;
-    setCurrentProgram (currentProgram.get());
-    return fullStateLoadResult;
+    store.setCurrent (cur);
+    store.program (cur).activeChannel = ch;
+    setCurrentProgram (store.storedIndex());
 }
 
 PresetLoadResult QuorlePowerAmpAudioProcessor::loadPreset (const juce::XmlElement* preset)
 {
     announceProgramChange();
-    return static_cast<PresetLoadResult> (loadStateXml (preset, true));
+    return loadPresetXml (preset);
 }
 
 bool QuorlePowerAmpAudioProcessor::readProgramXml (const juce::XmlElement& xml)
@@ -162,8 +167,8 @@ bool QuorlePowerAmpAudioProcessor::readProgramXml (const juce::XmlElement& xml)
     if (! hasTag (xml, PatchXml::rootTag))
         return false;
 
-    auto& program = getCurrentProgramRecord();
-    const int programIndex = currentProgramIndex();
+    auto& program = store.current();
+    const int programIndex = store.currentIndex();
     int k = 0;
     for (auto* properties : xml.getChildIterator())
     {
@@ -180,14 +185,14 @@ bool QuorlePowerAmpAudioProcessor::readProgramXml (const juce::XmlElement& xml)
         }
     }
 
-    setCurrentProgram (currentProgram.get());
+    setCurrentProgram (store.storedIndex());
     return true;
 }
 
 StoredValueLookup QuorlePowerAmpAudioProcessor::lookupStoredValue (const juce::XmlElement& element)
 {
     const auto property = attributeAt (element, PatchXml::propertyPosition);
-    const auto& channel = getCurrentProgramRecord().activeValues();
+    const auto& channel = store.current().activeValues();
 
     for (size_t i = 0; i < parameterRecords.size(); ++i)
         if (property == parameterRecords[i]->name)

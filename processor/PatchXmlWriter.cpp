@@ -37,7 +37,7 @@ void QuorlePowerAmpAudioProcessor::writeChannelValues (juce::XmlElement& parent,
     if (! isProgramIndex (program) || ! isChannelIndex (channel))
         return;
 
-    const auto& values = programs[(size_t) program].channels[(size_t) channel];
+    const auto& values = store.program (program).channels[(size_t) channel];
     for (size_t i = 0; i < parameterRecords.size(); ++i)
     {
         const auto& record = *parameterRecords[i];
@@ -65,14 +65,14 @@ std::unique_ptr<juce::XmlElement> QuorlePowerAmpAudioProcessor::createStateXml (
 
     if (presetOnly)
     {
-        writeChannelValues (*properties, currentProgramIndex(), getCurrentProgramRecord().activeChannelIndex());
+        writeChannelValues (*properties, store.currentIndex(), store.current().activeChannelIndex());
         return root;
     }
 
     properties->setAttribute ("activePreset", getCurrentProgram());
     for (int i = 0; i < numPrograms; ++i)
     {
-        const auto& program = programs[(size_t) i];
+        const auto& program = store.program (i);
         auto* preset = properties->createNewChildElement (PatchXml::presetTag);
         preset->setAttribute ("preset", i);
         preset->setAttribute ("activeChannel", program.activeChannel.get());
@@ -100,8 +100,8 @@ std::unique_ptr<juce::XmlElement> QuorlePowerAmpAudioProcessor::createProgramXml
     juce::XmlElement* properties = nullptr;
     auto root = createPatchRoot (properties);
 
-    const int program = currentProgramIndex();
-    const auto& record = programs[(size_t) program];
+    const int program = store.currentIndex();
+    const auto& record = store.program (program);
     properties->setAttribute ("activeChannel", record.activeChannel.get());
     for (int j = 0; j < numChannels; ++j)
     {

@@ -49,29 +49,22 @@ void QuorlePowerAmpAudioProcessor::createParameters()
     textValues.assign (textParameterRecords.size(), juce::String());
 }
 
+// Every channel of every program and the parameters themselves start at the defaults.
 void QuorlePowerAmpAudioProcessor::initialisePrograms()
 {
-    currentProgram = 0;
-    for (auto& program : programs)
+    ChannelValues defaults;
+    for (size_t i = 0; i < parameterRecords.size(); ++i)
     {
-        program.activeChannel = 0;
-        for (int channel = 0; channel < numChannels; ++channel)
-        {
-            program.presetPath[(size_t) channel] = initialPresetPath;
-            auto& values = program.channels[(size_t) channel];
-            for (size_t i = 0; i < parameterRecords.size(); ++i)
-            {
-                const float normalised = parameterRecords[i]->normalisedValue();
-                values.values[i] = normalised;
-                getParameters()[(int) i]->setValue (normalised);
-            }
-            for (int k = 0; k < getNumTextParameters(); ++k)
-            {
-                values.texts[(size_t) k] = getTextParameterDefault (k);
-                textValues[(size_t) k] = getTextParameterDefault (k);
-            }
-        }
+        const float normalised = parameterRecords[i]->normalisedValue();
+        defaults.values[i] = normalised;
+        getParameters()[(int) i]->setValue (normalised);
     }
+    for (int k = 0; k < getNumTextParameters(); ++k)
+    {
+        defaults.texts[(size_t) k] = getTextParameterDefault (k);
+        textValues[(size_t) k] = getTextParameterDefault (k);
+    }
+    store.initialise (defaults, initialPresetPath);
 }
 
 void QuorlePowerAmpAudioProcessor::parameterValueChanged (int parameterIndex, float newValue)
@@ -109,7 +102,7 @@ void QuorlePowerAmpAudioProcessor::storeAndApplyParameter (int index, float norm
     if (index < 0 || index >= (int) parameterRecords.size())
         return;
 
-    getCurrentProgramRecord().activeValues().values[(size_t) index] = normalisedValue;
+    store.current().activeValues().values[(size_t) index] = normalisedValue;
     controlsNeedSync = true;
 
     const float value = currentParameterValue (index);
@@ -130,8 +123,8 @@ void QuorlePowerAmpAudioProcessor::setCurrentProgram (int n)
     if (! isProgramIndex (n))
         return;
 
-    currentProgram = n;
-    whileSuspended ([this, n] { loadChannelIntoParameters (programs[(size_t) n].activeValues()); });
+    store.setCurrent (n);
+    whileSuspended ([this, n] { loadChannelIntoParameters (store.program (n).activeValues()); });
     controlsNeedSync = true;
     programDisplayPending = true;
     presetCheckPending = true;
@@ -152,7 +145,7 @@ void QuorlePowerAmpAudioProcessor::switchChannel (int channel)
     if (! isChannelIndex (channel))
         return;
 
-    auto& program = getCurrentProgramRecord();
+    auto& program = store.current();
     program.activeChannel = channel;
     whileSuspended ([this, &program] { loadChannelIntoParameters (program.activeValues()); });
     announceProgramChange();
@@ -177,30 +170,30 @@ void QuorlePowerAmpAudioProcessor::requestEditorRefresh() noexcept
     presetCheckPending = true;
 }
 
-int QuorlePowerAmpAudioProcessor::getActiveChannel() const noexcept { return getCurrentProgramRecord().activeChannelIndex(); }
+int QuorlePowerAmpAudioProcessor::getActiveChannel() const noexcept { return store.current().activeChannelIndex(); }
 
 juce::String QuorlePowerAmpAudioProcessor::getPresetPath (int channel) const
 {
     if (! isChannelIndex (channel))
         return {};
-    return getCurrentProgramRecord().presetPath[(size_t) channel];
+    return store.current().presetPath[(size_t) channel];
 }
 
 void QuorlePowerAmpAudioProcessor::setActivePresetPath (const juce::String& path)
 {
-    getCurrentProgramRecord().activePresetPath() = path;
+    store.current().activePresetPath() = path;
     presetCheckPending = true;
 }
 
 int QuorlePowerAmpAudioProcessor::getNumPrograms() { return numPrograms; }
-int QuorlePowerAmpAudioProcessor::getCurrentProgram() { return currentProgram.get(); }
+int QuorlePowerAmpAudioProcessor::getCurrentProgram() { return store.storedIndex(); }
 
 // Outside the store there is no program, so no name.
 const juce::String QuorlePowerAmpAudioProcessor::getProgramName (int n)
 {
     if (! isProgramIndex (n))
         return {};
-    return getPresetFolder (false).getChildFile (programs[(size_t) n].activePresetPath().get()).getFileNameWithoutExtension();
+    return getPresetFolder (false).getChildFile (store.program (n).activePresetPath().get()).getFileNameWithoutExtension();
 }
 
 void QuorlePowerAmpAudioProcessor::changeProgramName (int, const juce::String&) {}
@@ -216,22 +209,11 @@ float QuorlePowerAmpAudioProcessor::getStoredParameterValue (int index) const
 {
     if (index < 0 || index >= (int) parameterRecords.size())
         return 0.0f;
-    return getCurrentProgramRecord().activeValues().values[(size_t) index].get();
+    return store.current().activeValues().values[(size_t) index].get();
 }
 
 // A copy to or from a channel that does not exist changes nothing.
-void QuorlePowerAmpAudioProcessor::copyChannel (int from, int to)
-{
-    if (! isChannelIndex (from) || ! isChannelIndex (to))
-        return;
-    auto& program = getCurrentProgramRecord();
-    auto& source = program.channels[(size_t) from];
-    auto& target = program.channels[(size_t) to];
-    for (size_t i = 0; i < source.values.size(); ++i)
-        target.values[i] = source.values[i].get();
-    for (size_t k = 0; k < source.texts.size(); ++k)
-        target.texts[k] = source.texts[k];
-}
+void QuorlePowerAmpAudioProcessor::copyChannel (int from, int to) { store.copyChannel (from, to); }
 
 float QuorlePowerAmpAudioProcessor::getNormalisedRecordValue (int index) const
 {
@@ -252,7 +234,7 @@ void QuorlePowerAmpAudioProcessor::setTextValue (int index, juce::String text)
 {
     if (index < 0 || index >= getNumTextParameters())
         return;
-    getCurrentProgramRecord().activeValues().texts[(size_t) index] = text;
+    store.current().activeValues().texts[(size_t) index] = text;
     textValues[(size_t) index] = text;
     controlsNeedSync = true;
     textValueChanged (index);
@@ -264,7 +246,7 @@ juce::String QuorlePowerAmpAudioProcessor::getTextValue (int index)
 {
     if (index < 0 || index >= getNumTextParameters())
         return {};
-    return getCurrentProgramRecord().activeValues().texts[(size_t) index];
+    return store.current().activeValues().texts[(size_t) index];
 }
 
 juce::String QuorlePowerAmpAudioProcessor::getTextParameterName (int index)

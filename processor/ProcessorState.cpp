@@ -18,7 +18,7 @@ void QuorlePowerAmpAudioProcessor::setStateInformation (const void* data, int si
 {
     lastState = PatchXmlInput::xmlFromStateBlock (data, sizeInBytes);
     if (lastState != nullptr)
-        loadStateXml (lastState.get(), false);
+        loadFullStateXml (*lastState);
 }
 
 void QuorlePowerAmpAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)

@@ -118,7 +118,7 @@ bool QuorlePowerAmpAudioProcessor::acceptsMidi() const { return false; }
 bool QuorlePowerAmpAudioProcessor::producesMidi() const { return false; }
 bool QuorlePowerAmpAudioProcessor::isMidiEffect() const { return false; }
 
-// createEditor is defined with the editor (gui/editor/ProcessorEditorFactory.cpp), so that this
+// createEditor is defined with the editor (gui/ProcessorEditorFactory.cpp), so that this
 // library builds without the GUI.
 bool QuorlePowerAmpAudioProcessor::hasEditor() const { return true; }
 

@@ -128,7 +128,12 @@ public:
 
     // Patch XML: the full host state, presets and the current program.
     std::unique_ptr<juce::XmlElement> createStateXml (bool presetOnly);
-    int loadStateXml (const juce::XmlElement* xml, bool isPreset); // PresetLoadResult for presets
+    // A preset: checked, then applied to the active channel while the audio thread outputs silence.
+    PresetLoadResult loadPresetXml (const juce::XmlElement* xml);
+    // The full host state: every program, the view and the scale; then the current program is applied.
+    void loadFullStateXml (const juce::XmlElement& xml);
+    // Either of the two: the PresetLoadResult for a preset; for a full state 0 without XML, else 5.
+    int loadStateXml (const juce::XmlElement* xml, bool isPreset);
     bool isModifiedAgainst (const juce::XmlElement* preset);
     std::unique_ptr<juce::XmlElement> createProgramXml();
     bool readProgramXml (const juce::XmlElement& xml);
@@ -137,15 +142,14 @@ public:
     void readChannelValues (const juce::XmlElement* first, int program, int channel);
     StoredValueLookup lookupStoredValue (const juce::XmlElement& element);
 
-    ProgramRecord& getCurrentProgramRecord() noexcept { return programs[(size_t) currentProgramIndex()]; }
-    const ProgramRecord& getCurrentProgramRecord() const noexcept { return programs[(size_t) currentProgramIndex()]; }
+    // The programs, for tests and tools that set up or inspect them directly.
+    ProgramStore& programStore() noexcept { return store; }
+    const ProgramStore& programStore() const noexcept { return store; }
 
     //==============================================================================
     std::unique_ptr<juce::XmlElement> lastState;
     int blockSize = 512;
     int maxBlockSize = 0;
-    AtomicValue<int> currentProgram { 0 };
-    std::array<ProgramRecord, numPrograms> programs;
     std::vector<std::unique_ptr<ParameterRecord>> parameterRecords;
     juce::AudioParameterBool* onBypass = nullptr;
     juce::AudioParameterChoice* inputBoostType = nullptr;
@@ -168,11 +172,7 @@ public:
     juce::String presetExtension;
 
 private:
-    int currentProgramIndex() const noexcept
-    {
-        const int n = currentProgram.get();
-        return isProgramIndex (n) ? n : 0;
-    }
+    ProgramStore store;
 
     template <typename Fn>
     void forEachModuleParameter (int index, Fn&& fn)

@@ -177,7 +177,7 @@ TEST_F (AaxInstance, TheStateChunkCarriesParametersAndProgramsToAnotherInstance)
     EXPECT_EQ (restored->getCurrentProgram(), 3);
     for (int i = 0; i < 6; ++i)
         EXPECT_FLOAT_EQ (restored->getParameters()[i]->getValue(), instance->getParameters()[i]->getValue()) << i;
-    EXPECT_FLOAT_EQ (restoredProcessor.programs[0].activeValues().values[2].get(), 0.3f);
+    EXPECT_FLOAT_EQ (restoredProcessor.programStore().program (0).activeValues().values[2].get(), 0.3f);
 
     // After a chunk the client pushes every parameter's own value back: nothing changes.
     struct Counter : juce::AudioProcessorParameter::Listener

@@ -11,7 +11,7 @@ struct HostState : ProcessorFixture
     {
         for (int i = 0; i < 12; ++i)
         {
-            auto& program = p.programs[(size_t) i];
+            auto& program = p.programStore().program (i);
             program.activeChannel = i % 2;
             for (int j = 0; j < 2; ++j)
             {
@@ -35,18 +35,22 @@ struct HostState : ProcessorFixture
     {
         for (size_t i = 0; i < 12; ++i)
         {
-            EXPECT_EQ (a.programs[i].activeChannel.get(), b.programs[i].activeChannel.get()) << i;
+            EXPECT_EQ (a.programStore().program (i).activeChannel.get(), b.programStore().program (i).activeChannel.get()) << i;
             for (size_t j = 0; j < 2; ++j)
             {
-                EXPECT_EQ (a.programs[i].presetPath[j], b.programs[i].presetPath[j]) << i << " " << j;
+                EXPECT_EQ (a.programStore().program (i).presetPath[j], b.programStore().program (i).presetPath[j]) << i << " " << j;
                 for (size_t k = 0; k < 6; ++k)
-                    EXPECT_NEAR (a.programs[i].channels[j].values[k].get(), b.programs[i].channels[j].values[k].get(), 0.000005f)
+                    EXPECT_NEAR (a.programStore().program (i).channels[j].values[k].get(), b.programStore().program (i).channels[j].values[k].get(), 0.000005f)
                         << i << " " << j << " " << k;
             }
         }
     }
 
-    void setState (const juce::String& text) { processor.loadStateXml (parse (text).get(), false); }
+    void setState (const juce::String& text)
+    {
+        if (const auto xml = parse (text))
+            processor.loadFullStateXml (*xml);
+    }
 
     static juce::String fullState (const juce::String& properties, const juce::String& presets, const juce::String& misc = {})
     {
@@ -97,8 +101,8 @@ TEST_F (HostState, FullStateRestoresOverAChangedInstance)
 
     processor.setCurrentProgram (2);
     processor.setParameterValue (2, 0.99f);
-    processor.programs[9].presetPath[0] = "changed.xtmbp";
-    processor.programs[9].activeChannel = 0;
+    processor.programStore().program (9).presetPath[0] = "changed.xtmbp";
+    processor.programStore().program (9).activeChannel = 0;
     processor.settingsVisible = false;
     processor.uiScale = 2.0f;
 
@@ -117,15 +121,15 @@ TEST_F (HostState, ProgramStateRoundTripsIntoTheCurrentProgram)
     other.setCurrentProgram (2);
     other.setCurrentProgramStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (other.getCurrentProgram(), 2);
-    EXPECT_EQ (other.programs[2].activeChannel.get(), processor.programs[5].activeChannel.get());
+    EXPECT_EQ (other.programStore().program (2).activeChannel.get(), processor.programStore().program (5).activeChannel.get());
     for (size_t j = 0; j < 2; ++j)
     {
-        EXPECT_EQ (other.programs[2].presetPath[j], processor.programs[5].presetPath[j]);
+        EXPECT_EQ (other.programStore().program (2).presetPath[j], processor.programStore().program (5).presetPath[j]);
         for (size_t k = 0; k < 6; ++k)
-            EXPECT_NEAR (other.programs[2].channels[j].values[k].get(), processor.programs[5].channels[j].values[k].get(), 0.000005f);
+            EXPECT_NEAR (other.programStore().program (2).channels[j].values[k].get(), processor.programStore().program (5).channels[j].values[k].get(), 0.000005f);
     }
     // Only the current program took it.
-    EXPECT_EQ (other.programs[5].presetPath[0], juce::String ("PA 4x12.xtmbp"));
+    EXPECT_EQ (other.programStore().program (5).presetPath[0], juce::String ("PA 4x12.xtmbp"));
     EXPECT_EQ (programStateOf (other), saved);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (other.getParameters()[i]->getValue(), processor.getParameters()[i]->getValue()) << i;
@@ -136,7 +140,7 @@ TEST_F (HostState, ProgramLoadRefusesAnotherRoot)
     auto xml = parse ("<otherRoot><Properties a=\"\" b=\"\" c=\"\" activeChannel=\"1\"/></otherRoot>");
     clearFlags();
     EXPECT_FALSE (processor.readProgramXml (*xml));
-    EXPECT_EQ (processor.programs[0].activeChannel.get(), 0);
+    EXPECT_EQ (processor.programStore().program (0).activeChannel.get(), 0);
     EXPECT_FALSE (processor.programDisplayPending.get());
     EXPECT_TRUE (processor.readProgramXml (*parse ("<varnexPatch/>")));
     EXPECT_TRUE (processor.programDisplayPending.get());
@@ -145,13 +149,13 @@ TEST_F (HostState, ProgramLoadRefusesAnotherRoot)
 TEST_F (HostState, ActiveChannelThatMatchesNoChannelEndsOnProgramZeroChannelA)
 {
     processor.setCurrentProgram (6);
-    processor.programs[0].activeChannel = 1;
+    processor.programStore().program (0).activeChannel = 1;
     const auto presets = presetElement (0, "1", channel (0, "a.xtmbp") + channel (1, "b.xtmbp"))
                          + presetElement (1, "1", channel (0, "c.xtmbp")); // no second channel
     setState (fullState (stateProperties ("1"), presets));
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.programs[0].activeChannel.get(), 0);
-    EXPECT_EQ (processor.programs[1].activeChannel.get(), 1);
+    EXPECT_EQ (processor.programStore().program (0).activeChannel.get(), 0);
+    EXPECT_EQ (processor.programStore().program (1).activeChannel.get(), 1);
 }
 
 TEST_F (HostState, ActivePresetAndChannelSelectTheCurrentProgram)
@@ -160,11 +164,11 @@ TEST_F (HostState, ActivePresetAndChannelSelectTheCurrentProgram)
                          + presetElement (1, "1", channel (0, "c.xtmbp") + channel (1, "d.xtmbp", value ("volume", "0.25")));
     setState (fullState (stateProperties ("1"), presets));
     EXPECT_EQ (processor.getCurrentProgram(), 1);
-    EXPECT_EQ (processor.programs[1].activeChannel.get(), 1);
+    EXPECT_EQ (processor.programStore().program (1).activeChannel.get(), 1);
     EXPECT_NEAR (processor.volume->get(), 0.25f, 1e-6f);
     EXPECT_EQ (processor.getProgramName (1), juce::String ("d"));
     // Programs the state does not mention keep what they had.
-    EXPECT_EQ (processor.programs[2].presetPath[0], juce::String ("PA 4x12.xtmbp"));
+    EXPECT_EQ (processor.programStore().program (2).presetPath[0], juce::String ("PA 4x12.xtmbp"));
 }
 
 TEST_F (HostState, ViewSettingsFollowTheMiscellaneousElements)
@@ -224,14 +228,14 @@ TEST_F (HostState, PresetsAndChannelsBeyondTheStoreAreIgnored)
 
     for (int i = 0; i < 12; ++i)
     {
-        EXPECT_EQ (processor.programs[(size_t) i].presetPath[0], "p" + juce::String (i) + "a");
-        EXPECT_EQ (processor.programs[(size_t) i].presetPath[1], "p" + juce::String (i) + "b");
-        EXPECT_EQ (processor.programs[(size_t) i].activeChannel.get(), i == 0 ? 0 : 1);
-        EXPECT_FLOAT_EQ (processor.programs[(size_t) i].channels[1].values[2].get(), 0.483f);
+        EXPECT_EQ (processor.programStore().program (i).presetPath[0], "p" + juce::String (i) + "a");
+        EXPECT_EQ (processor.programStore().program (i).presetPath[1], "p" + juce::String (i) + "b");
+        EXPECT_EQ (processor.programStore().program (i).activeChannel.get(), i == 0 ? 0 : 1);
+        EXPECT_FLOAT_EQ (processor.programStore().program (i).channels[1].values[2].get(), 0.483f);
     }
     // activePreset names a Preset element that has no program: nothing matched.
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.programs[0].activeChannel.get(), 0);
+    EXPECT_EQ (processor.programStore().program (0).activeChannel.get(), 0);
 }
 
 TEST_F (HostState, StoredActiveChannelIsAlwaysAOrB)
@@ -248,11 +252,11 @@ TEST_F (HostState, StoredActiveChannelIsAlwaysAOrB)
         // Program 0 ends on channel A because activePreset matches nothing; program 1 keeps what it read.
         setState (fullState (stateProperties ("11"), presetElement (0, "1", channel (0, "a") + channel (1, "b"))
                                                          + presetElement (1, c.text, channel (0, "a") + channel (1, "b"))));
-        EXPECT_EQ (processor.programs[1].activeChannel.get(), c.stored) << c.text;
+        EXPECT_EQ (processor.programStore().program (1).activeChannel.get(), c.stored) << c.text;
 
         auto program = parse ("<varnexPatch><Properties a=\"\" b=\"\" c=\"\" activeChannel=\"" + juce::String (c.text) + "\"/></varnexPatch>");
         processor.readProgramXml (*program);
-        EXPECT_EQ (processor.getCurrentProgramRecord().activeChannel.get(), c.stored) << c.text;
+        EXPECT_EQ (processor.programStore().current().activeChannel.get(), c.stored) << c.text;
     }
 }
 
@@ -262,7 +266,7 @@ TEST_F (HostState, HugeActivePresetSelectsNoProgram)
     const auto presets = presetElement (0, "1", channel (0, "a") + channel (1, "b"));
     setState (fullState (stateProperties ("4294967296"), presets));
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.programs[0].activeChannel.get(), 0);
+    EXPECT_EQ (processor.programStore().program (0).activeChannel.get(), 0);
 }
 
 TEST_F (HostState, ProgramLoadStoresAtMostTwoChannelsAcrossPropertiesElements)
@@ -272,7 +276,7 @@ TEST_F (HostState, ProgramLoadStoresAtMostTwoChannelsAcrossPropertiesElements)
                       + "</Properties><Properties a=\"\" b=\"\" c=\"\" activeChannel=\"1\">" + channel (1, "second", value ("atten", "0.2"))
                       + channel (2, "third", value ("atten", "0.3")) + channel (3, "fourth") + "</Properties></varnexPatch>";
     EXPECT_TRUE (processor.readProgramXml (*parse (text)));
-    auto& program = processor.programs[4];
+    auto& program = processor.programStore().program (4);
     EXPECT_EQ (program.presetPath[0], juce::String ("first"));
     EXPECT_EQ (program.presetPath[1], juce::String ("second"));
     EXPECT_EQ (program.activeChannel.get(), 1);
@@ -287,11 +291,11 @@ TEST_F (HostState, NumbersThatAreNotFiniteOrAbsurdlyLargeAreIgnored)
     {
         const auto values = value ("volume", text) + value ("cabType", text) + value ("atten", text);
         setState (fullState (stateProperties ("0"), presetElement (0, "0", channel (0, "a", values))));
-        EXPECT_FLOAT_EQ (processor.programs[0].channels[0].values[2].get(), 0.483f) << text;
-        EXPECT_FLOAT_EQ (processor.programs[0].channels[0].values[4].get(), 1.0f / 3.000001f) << text;
+        EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[2].get(), 0.483f) << text;
+        EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[4].get(), 1.0f / 3.000001f) << text;
 
         clearFlags();
-        ASSERT_EQ (processor.loadStateXml (parse (presetText (ownProperties(), values)).get(), true), 1) << text;
+        ASSERT_EQ (processor.loadPresetXml (parse (presetText (ownProperties(), values)).get()), PresetLoadResult::loaded) << text;
         EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.483f) << text;
         EXPECT_FLOAT_EQ (processor.getStoredParameterValue (3), 0.0f) << text;
         expectSaneState (processor);
@@ -302,9 +306,9 @@ TEST_F (HostState, OutOfRangeNumbersAreStoredAsReadAndClampedByTheParameters)
 {
     const auto values = value ("volume", "-3") + value ("cabType", "5") + value ("atten", "1e6");
     setState (fullState (stateProperties ("0"), presetElement (0, "0", channel (0, "a", values))));
-    EXPECT_FLOAT_EQ (processor.programs[0].channels[0].values[2].get(), -3.0f);
-    EXPECT_FLOAT_EQ (processor.programs[0].channels[0].values[4].get(), 5.0f / 3.000001f);
-    EXPECT_FLOAT_EQ (processor.programs[0].channels[0].values[3].get(), 1e6f);
+    EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[2].get(), -3.0f);
+    EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[4].get(), 5.0f / 3.000001f);
+    EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[3].get(), 1e6f);
     EXPECT_EQ (processor.volume->get(), 0.0f);
     EXPECT_EQ (processor.atten->get(), 1.0f);
     EXPECT_EQ (processor.cabType->getIndex(), 3);

@@ -72,7 +72,7 @@ juce::String validStateText (QuorlePowerAmpAudioProcessor& processor)
 
 TEST_F (MalformedPatch, EveryTruncationOfAValidState)
 {
-    processor.programs[3].activeChannel = 1;
+    processor.programStore().program (3).activeChannel = 1;
     const auto saved = stateOf (processor);
     for (size_t length = 0; length <= saved.getSize(); length += 3)
         feedEverywhere (saved.getData(), (int) length);

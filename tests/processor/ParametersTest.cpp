@@ -39,7 +39,7 @@ TEST_F (Parameters, SixParametersWithTheirIdsNamesAndDefaults)
 TEST_F (Parameters, EveryChannelOfEveryProgramStartsWithTheDefaults)
 {
     const float expected[] = { 1.0f, 0.0f, 0.483f, 0.0f, 1.0f / 3.000001f, 0.0f };
-    for (auto& program : processor.programs)
+    for (auto& program : processor.programStore())
     {
         EXPECT_EQ (program.activeChannel.get(), 0);
         for (int channel = 0; channel < 2; ++channel)
@@ -114,8 +114,8 @@ TEST_F (Parameters, ProgramChangeOutsideTheStoreDoesNothing)
 
 TEST_F (Parameters, ProgramChangeBeforePreparationAppliesValuesWithoutMakingModulesReady)
 {
-    processor.programs[3].channels[0].values[2] = 0.9f;
-    processor.programs[3].channels[0].values[5] = 1.0f;
+    processor.programStore().program (3).channels[0].values[2] = 0.9f;
+    processor.programStore().program (3).channels[0].values[5] = 1.0f;
     clearFlags();
 
     processor.setCurrentProgram (3);
@@ -132,8 +132,8 @@ TEST_F (Parameters, ProgramChangeBeforePreparationAppliesValuesWithoutMakingModu
 TEST_F (Parameters, ProgramChangeWhilePreparedLeavesModulesReady)
 {
     processor.prepareToPlay (48000.0, 128);
-    processor.programs[5].activeChannel = 1;
-    processor.programs[5].channels[1].values[3] = 0.6f;
+    processor.programStore().program (5).activeChannel = 1;
+    processor.programStore().program (5).channels[1].values[3] = 0.6f;
     processor.setCurrentProgram (5);
     EXPECT_TRUE (processor.dspReady.get());
     EXPECT_FLOAT_EQ (valueOf (processor.atten), 0.6f);
@@ -142,7 +142,7 @@ TEST_F (Parameters, ProgramChangeWhilePreparedLeavesModulesReady)
 
 TEST_F (Parameters, CopyChannelCopiesValuesOnlyAndIgnoresMissingChannels)
 {
-    auto& program = processor.programs[0];
+    auto& program = processor.programStore().program (0);
     program.channels[0].values[2] = 0.11f;
     program.channels[1].values[2] = 0.99f;
     program.presetPath[1] = "Other.xtmbp";
@@ -162,7 +162,7 @@ TEST_F (Parameters, CopyChannelCopiesValuesOnlyAndIgnoresMissingChannels)
 
 TEST_F (Parameters, StrayActiveChannelFallsBackToChannelA)
 {
-    auto& program = processor.programs[0];
+    auto& program = processor.programStore().program (0);
     program.channels[0].values[2] = 0.2f;
     program.presetPath[0] = "Alpha.xtmbp";
     for (int stray : { 2, -1, 1000 })
@@ -177,8 +177,8 @@ TEST_F (Parameters, StrayActiveChannelFallsBackToChannelA)
 
 TEST_F (Parameters, ProgramNameIsTheActiveChannelsFileName)
 {
-    processor.programs[2].presetPath[1] = "/tmp/Somewhere/Crunch Lead.xtmbp";
-    processor.programs[2].activeChannel = 1;
+    processor.programStore().program (2).presetPath[1] = "/tmp/Somewhere/Crunch Lead.xtmbp";
+    processor.programStore().program (2).activeChannel = 1;
     EXPECT_EQ (processor.getProgramName (2), juce::String ("Crunch Lead"));
 }
 
@@ -198,7 +198,7 @@ TEST_F (Parameters, ChannelSwitchReloadsTheChannelAndAnnouncesIt)
         AnyLayoutProcessor p;
         if (c.prepared)
             p.prepareToPlay (48000.0, 256);
-        auto& program = p.programs[0];
+        auto& program = p.programStore().program (0);
         program.activeChannel = c.from;
         program.channels[(size_t) c.to].values[2] = 0.25f;
         program.channels[(size_t) c.to].values[4] = 1.0f;
@@ -225,7 +225,7 @@ TEST_F (Parameters, ChannelSwitchReloadsTheChannelAndAnnouncesIt)
 
 TEST_F (Parameters, ChannelSwitchToAMissingChannelChangesNothing)
 {
-    processor.programs[0].channels[1].values[2] = 0.25f;
+    processor.programStore().program (0).channels[1].values[2] = 0.25f;
     clearFlags();
     for (int channel : { -1, 2 })
         processor.switchChannel (channel);

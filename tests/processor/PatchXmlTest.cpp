@@ -9,7 +9,7 @@ struct PatchXmlFile : ProcessorFixture
     int loadPreset (const juce::String& text)
     {
         auto xml = parse (text);
-        return processor.loadStateXml (xml.get(), true);
+        return (int) processor.loadPresetXml (xml.get());
     }
 
     static juce::StringArray valueTexts (const juce::XmlElement& parent)
@@ -82,7 +82,7 @@ TEST_F (PatchXmlFile, ValueTextsFollowTheStoredValues)
     };
     for (const auto& c : cases)
     {
-        processor.getCurrentProgramRecord().activeValues().values[(size_t) c.parameter] = c.stored;
+        processor.programStore().current().activeValues().values[(size_t) c.parameter] = c.stored;
         auto preset = processor.createStateXml (true);
         auto* value = preset->getChildByName ("Properties")->getChildElement (c.parameter);
         EXPECT_EQ (value->getAllSubText(), juce::String (c.text)) << c.parameter << " " << c.stored;
@@ -91,8 +91,8 @@ TEST_F (PatchXmlFile, ValueTextsFollowTheStoredValues)
 
 TEST_F (PatchXmlFile, FullStateLayoutAndAttributeOrder)
 {
-    processor.programs[4].activeChannel = 1;
-    processor.programs[4].presetPath[1] = "/abs/B path.xtmbp";
+    processor.programStore().program (4).activeChannel = 1;
+    processor.programStore().program (4).presetPath[1] = "/abs/B path.xtmbp";
     processor.setCurrentProgram (4);
     processor.settingsVisible = true;
     processor.uiScale = 1.5f;
@@ -142,10 +142,10 @@ TEST_F (PatchXmlFile, FullStateLayoutAndAttributeOrder)
 
 TEST_F (PatchXmlFile, ProgramXmlHoldsTheCurrentProgramsTwoChannels)
 {
-    processor.programs[7].activeChannel = 1;
-    processor.programs[7].presetPath[0] = "A.xtmbp";
-    processor.programs[7].presetPath[1] = "B.xtmbp";
-    processor.programs[7].channels[1].values[2] = 0.25f;
+    processor.programStore().program (7).activeChannel = 1;
+    processor.programStore().program (7).presetPath[0] = "A.xtmbp";
+    processor.programStore().program (7).presetPath[1] = "B.xtmbp";
+    processor.programStore().program (7).channels[1].values[2] = 0.25f;
     processor.setCurrentProgram (7);
 
     auto xml = processor.createProgramXml();
@@ -207,7 +207,7 @@ TEST_F (PatchXmlFile, PresetIsAppliedThroughTheParameters)
                         + value ("cabType", "5") + value ("unknownThing", "1");
     ASSERT_EQ (loadPreset (presetText (ownProperties(), values)), 1);
 
-    const auto& stored = processor.getCurrentProgramRecord().activeValues().values;
+    const auto& stored = processor.programStore().current().activeValues().values;
     EXPECT_EQ (stored[0].get(), 0.0f);
     EXPECT_FLOAT_EQ (stored[1].get(), 2.0f / 3.000001f);
     EXPECT_FLOAT_EQ (stored[2].get(), 0.7f);
@@ -238,14 +238,14 @@ TEST_F (PatchXmlFile, RejectedPresetsChangeNothing)
 TEST_F (PatchXmlFile, FullStateLoadedAsPresetChangesNoValueButReinitialises)
 {
     processor.prepareToPlay (48000.0, 256);
-    processor.programs[0].channels[0].values[2] = 0.2f;
+    processor.programStore().program (0).channels[0].values[2] = 0.2f;
     processor.setCurrentProgram (0);
     auto state = processor.createStateXml (false);
 
     processor.setParameterValue (2, 0.9f);
     const auto before = stateOf (processor);
     processor.dspReady = false;
-    EXPECT_EQ (processor.loadStateXml (state.get(), true), 1);
+    EXPECT_EQ (processor.loadPresetXml (state.get()), PresetLoadResult::loaded);
     EXPECT_EQ (stateOf (processor), before);
     EXPECT_TRUE (processor.dspReady.get());
 }
@@ -260,20 +260,20 @@ TEST_F (PatchXmlFile, PresetWithoutPreparationLeavesModulesUnready)
 TEST_F (PatchXmlFile, PresetGoesToTheActiveChannelOfTheCurrentProgram)
 {
     processor.setCurrentProgram (3);
-    processor.programs[3].activeChannel = 1;
+    processor.programStore().program (3).activeChannel = 1;
     ASSERT_EQ (loadPreset (presetText (ownProperties(), value ("atten", "0.6"))), 1);
-    EXPECT_FLOAT_EQ (processor.programs[3].channels[1].values[3].get(), 0.6f);
-    EXPECT_FLOAT_EQ (processor.programs[3].channels[0].values[3].get(), 0.0f);
+    EXPECT_FLOAT_EQ (processor.programStore().program (3).channels[1].values[3].get(), 0.6f);
+    EXPECT_FLOAT_EQ (processor.programStore().program (3).channels[0].values[3].get(), 0.0f);
     for (int p = 0; p < 12; ++p)
         if (p != 3)
-            EXPECT_FLOAT_EQ (processor.programs[(size_t) p].channels[1].values[3].get(), 0.0f) << p;
+            EXPECT_FLOAT_EQ (processor.programStore().program (p).channels[1].values[3].get(), 0.0f) << p;
 }
 
 //==============================================================================
 TEST_F (PatchXmlFile, ModifiedCheckAgainstTheLoadedPreset)
 {
     auto saved = processor.createStateXml (true);
-    ASSERT_EQ (processor.loadStateXml (saved.get(), true), 1);
+    ASSERT_EQ (processor.loadPresetXml (saved.get()), PresetLoadResult::loaded);
     EXPECT_FALSE (processor.isModifiedAgainst (saved.get()));
 
     processor.setParameterValue (2, processor.getStoredParameterValue (2) + 0.0001f);

@@ -69,10 +69,10 @@ inline juce::MemoryBlock programStateOf (QuorlePowerAmpAudioProcessor& processor
 // ranges whatever a patch said.
 inline void expectSaneState (QuorlePowerAmpAudioProcessor& processor)
 {
-    const int current = processor.currentProgram.get();
+    const int current = processor.programStore().storedIndex();
     EXPECT_GE (current, 0);
     EXPECT_LT (current, 12);
-    for (auto& program : processor.programs)
+    for (auto& program : processor.programStore())
     {
         const int active = program.activeChannel.get();
         EXPECT_TRUE (active == 0 || active == 1) << active;

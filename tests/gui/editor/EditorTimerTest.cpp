@@ -125,7 +125,7 @@ TEST_F (EditorTimer, AProgramChangeShowsItsPresetAndChannel)
     auto& e = openEditor();
     EXPECT_EQ (shownPresetName(), juce::String ("PA 4x12"));
 
-    auto& program = processor->programs[3];
+    auto& program = processor->programStore().program (3);
     program.presetPath[1] = "Crunch.xtmbp";
     program.activeChannel = 1;
     processor->setCurrentProgram (3);

@@ -13,7 +13,7 @@ struct ABPage : EditorFixture
     juce::Button& buttonA() { return *page().channelButtons[0]; }
     juce::Button& buttonB() { return *page().channelButtons[1]; }
     juce::String shownPresetName() { return editor->topPanel_->presetList->comboBox->getText(); }
-    float storedVolume (int channel) { return processor->getCurrentProgramRecord().channels[(size_t) channel].values[2].get(); }
+    float storedVolume (int channel) { return processor->programStore().current().channels[(size_t) channel].values[2].get(); }
 };
 
 // The brightest pixel of a snapshot: the colour of the text's fully covered pixels.
@@ -45,7 +45,7 @@ TEST_F (ABPage, LaysOutAArrowAndB)
 
 TEST_F (ABPage, ShowsTheStoredActiveChannelOnOpening)
 {
-    processor->getCurrentProgramRecord().activeChannel = 1;
+    processor->programStore().current().activeChannel = 1;
     openEditor();
     EXPECT_FALSE (buttonA().getToggleState());
     EXPECT_TRUE (buttonB().getToggleState());
@@ -56,7 +56,7 @@ TEST_F (ABPage, SwitchingToBLoadsItsStoredValuesAndName)
 {
     writePreset ("PA 4x12");
     writePreset ("Lead");
-    processor->getCurrentProgramRecord().presetPath[1] = "Lead.xtmbp";
+    processor->programStore().current().presetPath[1] = "Lead.xtmbp";
     openEditor();
     const auto bVolume = storedVolume (1);
     automate (*processor->volume, 0.9f); // changes A only
@@ -66,7 +66,7 @@ TEST_F (ABPage, SwitchingToBLoadsItsStoredValuesAndName)
 
     GuiTest::click (buttonB());
 
-    EXPECT_EQ (processor->getCurrentProgramRecord().activeChannel.get(), 1);
+    EXPECT_EQ (processor->programStore().current().activeChannel.get(), 1);
     EXPECT_FLOAT_EQ (processor->volume->get(), bVolume);
     EXPECT_FLOAT_EQ (storedVolume (0), 0.9f) << "A keeps its values";
     EXPECT_TRUE (page().copyButton->getToggleState()) << "the arrow points from B to A";
@@ -87,7 +87,7 @@ TEST_F (ABPage, SwitchingToBLoadsItsStoredValuesAndName)
 TEST_F (ABPage, ClickingTheActiveChannelAppliesItAgain)
 {
     openEditor();
-    processor->getCurrentProgramRecord().channels[0].values[2] = 0.25f; // stored, not live
+    processor->programStore().current().channels[0].values[2] = 0.25f; // stored, not live
     GuiTest::click (buttonA());
     EXPECT_FLOAT_EQ (processor->volume->get(), 0.25f);
 }
@@ -96,7 +96,7 @@ TEST_F (ABPage, CopyWritesTheActiveChannelOverTheOther)
 {
     writePreset ("PA 4x12");
     writePreset ("Lead");
-    processor->getCurrentProgramRecord().presetPath[1] = "Lead.xtmbp";
+    processor->programStore().current().presetPath[1] = "Lead.xtmbp";
     openEditor();
     automate (*processor->volume, 0.9f);
 
@@ -104,7 +104,7 @@ TEST_F (ABPage, CopyWritesTheActiveChannelOverTheOther)
     GuiTest::click (*page().copyButton);
     EXPECT_EQ (writes.changes.load(), 0) << "the sound stays";
     EXPECT_FLOAT_EQ (storedVolume (1), 0.9f);
-    EXPECT_EQ (processor->getCurrentProgramRecord().presetPath[1], juce::String ("Lead.xtmbp"));
+    EXPECT_EQ (processor->programStore().current().presetPath[1], juce::String ("Lead.xtmbp"));
 
     GuiTest::click (buttonB());
     EXPECT_FLOAT_EQ (processor->volume->get(), 0.9f);

@@ -46,7 +46,7 @@ TEST (FactoryPresetBank, EveryPresetLoadsAsItsEntrySays)
         ASSERT_NE (xml, nullptr) << entry.name;
 
         QuorlePowerAmpAudioProcessor processor;
-        EXPECT_EQ (processor.loadStateXml (xml.get(), true), (int) PresetLoadResult::loaded) << entry.name;
+        EXPECT_EQ (processor.loadPresetXml (xml.get()), PresetLoadResult::loaded) << entry.name;
         EXPECT_FALSE (processor.isModifiedAgainst (xml.get())) << entry.name;
 
         EXPECT_EQ (processor.onBypass->get(), entry.effectOn) << entry.name;

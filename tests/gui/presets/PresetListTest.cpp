@@ -32,7 +32,7 @@ protected:
     juce::ComboBox& box() { return *list().comboBox; }
     juce::Button& prev() { return *list().navButtons[0]; }
     juce::Button& next() { return *list().navButtons[1]; }
-    juce::String currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
+    juce::String currentPath() { return processor->programStore().current().activePresetPath(); }
     static juce::File preset (const juce::String& relativePath) { return userPresetFolder().getChildFile (relativePath); }
 
     // The editor's timer: the mark is checked whenever the processor asks for it.
@@ -207,7 +207,7 @@ TEST_F (PresetListTest, EnablesTheArrowsByPositionInTheList)
         for (const auto& file : c.files)
             writePreset (preset (file));
         open();
-        processor->getCurrentProgramRecord().activePresetPath() = c.current;
+        processor->programStore().current().activePresetPath() = c.current;
         list().refreshPresetList();
         EXPECT_EQ (prev().isEnabled(), c.prevEnabled) << c.current << " of " << c.files.size();
         EXPECT_EQ (next().isEnabled(), c.nextEnabled) << c.current << " of " << c.files.size();
@@ -222,7 +222,7 @@ TEST_F (PresetListTest, ArrowsStepThroughThePresetsAndLoadThem)
     writePreset (preset ("B.xtmbp"), { 1.0f, 1.0f / 3.0f, 0.4f });
     writePreset (preset ("C.xtmbp"), { 1.0f, 2.0f / 3.0f, 0.6f });
     open();
-    processor->getCurrentProgramRecord().activePresetPath() = "A.xtmbp";
+    processor->programStore().current().activePresetPath() = "A.xtmbp";
     list().refreshPresetList();
 
     GuiTest::click (next());

@@ -33,7 +33,7 @@ protected:
 
     Menu& menu() { return *editor->topPanel_->presetMenu; }
     juce::ComboBox& listBox() { return *editor->topPanel_->presetList->comboBox; }
-    SharedText& currentPath() { return processor->getCurrentProgramRecord().activePresetPath(); }
+    SharedText& currentPath() { return processor->programStore().current().activePresetPath(); }
     static juce::File preset (const juce::String& relativePath) { return userPresetFolder().getChildFile (relativePath); }
 
     // Clicks the three-bar button and picks itemId from the menu (0 dismisses it).
@@ -231,7 +231,7 @@ TEST_F (PresetMenuTest, SavePresetWritesThePresetCurrentWhenAnswered)
     writePreset (preset ("PA 4x12.xtmbp"));
     writePreset (preset ("Second.xtmbp"));
     open();
-    processor->programs[1].presetPath[0] = "Second.xtmbp";
+    processor->programStore().program (1).presetPath[0] = "Second.xtmbp";
 
     choose (1);
     auto* box = waitForModal<juce::AlertWindow>();

@@ -47,10 +47,10 @@ inline juce::MemoryBlock asStateBlock (const uint8_t* data, size_t size)
 inline void checkInvariants()
 {
     auto& p = processor();
-    require (p.currentProgram.get() >= 0 && p.currentProgram.get() < numPrograms);
+    require (p.programStore().storedIndex() >= 0 && p.programStore().storedIndex() < numPrograms);
     require (! p.isSuspended());
     require (std::isfinite (p.uiScale.get()));
-    for (auto& program : p.programs)
+    for (auto& program : p.programStore())
     {
         require (program.activeChannel.get() == 0 || program.activeChannel.get() == 1);
         for (auto& channel : program.channels)

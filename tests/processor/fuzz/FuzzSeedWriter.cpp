@@ -48,7 +48,7 @@ int main (int argc, char** argv)
     // Values off their defaults, and a path and text that need every escape the writer makes.
     processor.getParameters()[2]->setValueNotifyingHost (0.25f);
     processor.getParameters()[4]->setValueNotifyingHost (1.0f);
-    processor.programs[3].presetPath[1] = juce::String::fromUTF8 ("Sub/\"Fat\" & <Loud> 'caf\xc3\xa9'\t.xtmbp");
+    processor.programStore().program (3).presetPath[1] = juce::String::fromUTF8 ("Sub/\"Fat\" & <Loud> 'caf\xc3\xa9'\t.xtmbp");
     if (processor.getNumTextParameters() > 0)
         processor.setTextValue (0, "line one\nline two & more");
 

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (const auto xml = PatchXmlInput::parsePatchText (reinterpret_cast<const char*> (data), size))
     {
         requireParserRoundTrip (*xml);
-        const int result = p.loadStateXml (xml.get(), true);
+        const int result = (int) p.loadPresetXml (xml.get());
         FuzzProcessor::require (result == 0 || result == 1 || result == 2 || result == 4);
         p.isModifiedAgainst (xml.get());
         // Only the current parameters change; the state target checks what the store saves.

@@ -1,6 +1,6 @@
-// The processor's one reference to its editor. It lives in the editor library, so that the
+// The processor's one reference to its editor. It lives beside the editor library, so that the
 // processor library builds without the GUI and the GUI depends on the processor in one
-// direction only; qpa_gui makes every program that links it pull this in (see gui/CMakeLists.txt).
+// direction only; every program that links qpa_gui gets it (see gui/CMakeLists.txt).
 #include "QuorlePowerAmpAudioProcessor.h"
 #include "QuorlePowerAmpAudioProcessorEditor.h"
 
