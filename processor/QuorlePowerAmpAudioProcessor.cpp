@@ -135,11 +135,11 @@ bool QuorlePowerAmpAudioProcessor::isBusesLayoutSupported (const BusesLayout& la
 void QuorlePowerAmpAudioProcessor::pushAllToDsp()
 {
     const auto load = [this] (ModuleModel& module, RoutedModule routedModule) {
-        module.reset();
-        forEachRouteTo (routedModule, [&] (int hostIndex, int moduleIndex) {
-            module.setParameter (moduleIndex, currentParameterValue (hostIndex));
+        loadModuleValuesWith (module, [&] (ModuleModel& m) {
+            forEachRouteTo (routedModule, [&] (int hostIndex, int moduleIndex) {
+                m.setParameter (moduleIndex, currentParameterValue (hostIndex));
+            });
         });
-        module.updateAllParameters();
     };
     load (powerAmp, RoutedModule::powerAmp);
     load (cabinet, RoutedModule::cabinet);
