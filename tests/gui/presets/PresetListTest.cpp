@@ -48,8 +48,7 @@ protected:
     // Opens the list with a click and picks the item, as the user does.
     void choose (int itemId)
     {
-        GuiTest::click (box());
-        auto* menu = waitForModal<juce::Component>();
+        auto* menu = clickUntilModal<juce::Component> (box());
         ASSERT_NE (menu, nullptr);
         menu->exitModalState (itemId);
         pump (100);

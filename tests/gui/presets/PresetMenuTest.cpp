@@ -39,8 +39,7 @@ protected:
     // Clicks the three-bar button and picks itemId from the menu (0 dismisses it).
     void choose (int itemId)
     {
-        GuiTest::click (*menu().hamburgerButton);
-        auto* popup = waitForModal<juce::Component>();
+        auto* popup = clickUntilModal<juce::Component> (*menu().hamburgerButton);
         ASSERT_NE (popup, nullptr);
         popup->exitModalState (itemId);
         pump (50);

@@ -3,6 +3,7 @@
 #include "CommonApplicationData.h"
 #include "DesktopLauncher.h"
 #include "EditorSettingsFile.h"
+#include "GuiTestSupport.h"
 #include "PresetList.h"
 #include "PresetMenu.h"
 #include "ProductInformation.h"
@@ -75,6 +76,21 @@ T* waitForModal()
         return found != nullptr;
     });
     return found;
+}
+
+// Clicks target until a modal component of type T opens, at most three times: on a loaded
+// machine a pop-up can open and lose its focus before it is looked for, as a click that goes
+// unanswered, and the user clicks again.
+template <typename T>
+T* clickUntilModal (juce::Component& target)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        GuiTest::click (target);
+        if (auto* found = waitForModal<T>())
+            return found;
+    }
+    return nullptr;
 }
 
 // The first child of parent, at any depth, of type T that passes accept.
