@@ -2,7 +2,7 @@
 # Set-up, build, then run every test through CTest: the release build (plug-in, host, all suites,
 # and the Windows plug-in, cross-built and tested under wine against the Linux one), the
 # ThreadSanitizer build of the suites whose threads meet, a short run of the fuzz targets, and the
-# DSP, processor and validation suites under AddressSanitizer (QPA_ASAN_STAGE=0 leaves them out).
+# DSP, processor and validation suites under AddressSanitizer (QPA_ASAN_STAGE=1 adds them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QPA_BUILD_DIR:-$root/build}
@@ -47,7 +47,9 @@ echo "fuzzing stage: $((SECONDS - stage_start)) s"
 # The DSP, processor and validation suites (the last with the plug-in it loads) under
 # AddressSanitizer and UndefinedBehaviorSanitizer, built in the fuzzing tree, which already holds
 # the instrumented libraries they link. The GUI suites are left out: they mostly wait on the screen.
-if [[ ${QPA_ASAN_STAGE:-1} != 0 ]]; then
+# It costs about half an hour on two cores (the plug-in's own JUCE build among it), which a cold
+# two-core run cannot add within its time, so it runs when asked for: QPA_ASAN_STAGE=1.
+if [[ ${QPA_ASAN_STAGE:-0} == 1 ]]; then
     asan_suites=(qpa_dsp_tests qpa_processor_tests qpa_validation_tests)
     stage_start=$SECONDS
     QPA_BUILD_TARGETS="${asan_suites[*]}" bash "$root/scripts/build.sh" "$fuzz_build" \

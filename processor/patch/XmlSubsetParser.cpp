@@ -132,10 +132,12 @@ private:
         int length = 0;
         juce::uint32 c = 0;
         juce::uint32 minimum = 0;
+        // clang-format off
         if ((b0 & 0xe0) == 0xc0) { length = 2; c = b0 & 0x1fu; minimum = 0x80; }
         else if ((b0 & 0xf0) == 0xe0) { length = 3; c = b0 & 0x0fu; minimum = 0x800; }
         else if ((b0 & 0xf8) == 0xf0) { length = 4; c = b0 & 0x07u; minimum = 0x10000; }
         else return false;
+        // clang-format on
 
         if (end - p < length)
             return false;

@@ -14,12 +14,14 @@ struct Design
     double rate, scale, endValue;
 };
 
+// clang-format off
 constexpr Design designs[TransformerTables::numTables] = {
     { 44100.0, 132863.0, 1.305369721 },   { 48000.0, 144392.0, 1.305638006 },
     { 88200.0, 263207.0, 1.307139664 },   { 96000.0, 286256.0, 1.307297069 },
     { 176400.0, 523816.0, 1.308146897 },  { 192000.0, 569909.0, 1.308233042 },
     { 352800.0, 1045000.0, 1.308688145 }, { 384000.0, 1137182.0, 1.308733337 },
 };
+// clang-format on
 
 double inputOf (int j, double scale) { return ((double) j / last - 0.5) * 2.0 * scale; }
 
@@ -81,6 +83,7 @@ TEST (TransformerTables, HigherRatesFollowTheLineMoreClosely)
 
 TEST (TransformerTables, PassThroughTheSampledEntries)
 {
+    // clang-format off
     const std::map<int, std::map<int, double>> sampled = {
         { 0, { { 1024, 0.000734 }, { 1088, 0.094688 }, { 1152, 0.188633 }, { 1216, 0.282569 }, { 1280, 0.376493 },
                { 1344, 0.470399 }, { 1408, 0.564283 }, { 1472, 0.658132 }, { 1536, 0.751932 }, { 1600, 0.845651 },
@@ -91,6 +94,7 @@ TEST (TransformerTables, PassThroughTheSampledEntries)
                { 1664, 0.924527 }, { 1792, 1.109109 }, { 1856, 1.201129 }, { 1920, 1.289792 }, { 1952, 1.306644 },
                { 1984, 1.308130 }, { 2016, 1.308545 }, { 2047, 1.308733 } } },
     };
+    // clang-format on
     for (const auto& [k, entries] : sampled)
         for (const auto& [j, value] : entries)
         {

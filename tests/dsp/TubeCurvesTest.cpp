@@ -84,6 +84,7 @@ TEST (TubeCurves, PassThroughTheAnchorPoints)
         int point;
         double value;
     };
+    // clang-format off
     const Anchor anchors[] = {
         { &preamp, 0, 428 }, { &preamp, 896, 428 }, { &preamp, 928, 427.99 }, { &preamp, 944, 427.813 },
         { &preamp, 960, 424.82 }, { &preamp, 976, 400.629 }, { &preamp, 992, 338.934 }, { &preamp, 1008, 250.944 },
@@ -101,6 +102,7 @@ TEST (TubeCurves, PassThroughTheAnchorPoints)
         { &power, 1536, 7.68861 }, { &power, 1664, 6.29491 }, { &power, 1792, 5.31733 }, { &power, 1920, 4.59151 },
         { &power, 2048, 4.03064 },
     };
+    // clang-format on
     for (const Anchor& a : anchors)
         EXPECT_NEAR (a.curve->values[a.point], a.value, anchorTolerance (a.value)) << a.curve->name << " point " << a.point;
 

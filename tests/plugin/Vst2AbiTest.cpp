@@ -1,3 +1,5 @@
+// clang-format off
+// (Tables of names, numbers and offsets, laid out to be read as tables.)
 // Checks our VST 2.4 interface declaration against the binary layout and numbers
 // that hosts and plug-ins built by others rely on. The headers are included the
 // way JUCE includes them: inside namespace Vst2, deprecated names visible, and

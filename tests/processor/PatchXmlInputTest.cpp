@@ -17,6 +17,7 @@ TEST (PatchXmlInput, IntegersReadLikeJuceButSaturate)
 {
     constexpr int maxInt = std::numeric_limits<int>::max();
     constexpr int minInt = std::numeric_limits<int>::min();
+    // clang-format off
     const std::pair<const char*, int> cases[] = {
         { "0", 0 },           { "1", 1 },           { "11", 11 },          { "  7", 7 },         { "\t-3", -3 },
         { "12abc", 12 },      { "abc", 0 },         { "", 0 },             { "-", 0 },           { "+5", 0 },
@@ -24,6 +25,7 @@ TEST (PatchXmlInput, IntegersReadLikeJuceButSaturate)
         { "99999999999999999999999", maxInt }, { "-2147483648", minInt }, { "-2147483649", minInt },
         { "-99999999999999999999999", minInt },
     };
+    // clang-format on
     for (const auto& [text, expected] : cases)
         EXPECT_EQ (readInteger (text), expected) << text;
 
@@ -34,11 +36,13 @@ TEST (PatchXmlInput, IntegersReadLikeJuceButSaturate)
 
 TEST (PatchXmlInput, NumbersArePlainFiniteAndBounded)
 {
+    // clang-format off
     const std::pair<const char*, float> usable[] = {
         { "0.48300", 0.483f }, { "1", 1.0f }, { " -2.5", -2.5f }, { "5", 5.0f }, { "1000000", 1.0e6f }, { "-1e6", -1.0e6f },
         { "1.5e-3", 0.0015f }, { "2E+2", 200.0f }, { ".5", 0.5f }, { "-.25", -0.25f }, { "-0", 0.0f },
         { "\t0.70000\n", 0.7f },
     };
+    // clang-format on
     for (const auto& [text, expected] : usable)
     {
         const auto value = readPatchNumber (text);
@@ -77,6 +81,7 @@ TEST (PatchXmlInput, ParserTakesOnlyWhatOurWritersWrite)
         EXPECT_TRUE (xml->isEquivalentTo (reference.get(), false)) << text << " read as " << xml->toString();
     }
 
+    // clang-format off
     const std::string refused[] = {
         "<a><?y?>z</a>",
         "<varnexPatch><DeviceName><?x?>Quorle Power Amp</DeviceName></varnexPatch>",
@@ -91,6 +96,7 @@ TEST (PatchXmlInput, ParserTakesOnlyWhatOurWritersWrite)
         "<a>\xff</a>", "<a x=\"\xc3\"/>", "<a>\xc0\xaf</a>", "<a>\xed\xa0\x80</a>", "<a>\xf4\x90\x80\x80</a>",
         "<a>\x01</a>", "<a x=\"\x1b\"/>", "\xef\xbb<a/>",
     };
+    // clang-format on
     for (const auto& text : refused)
     {
         EXPECT_EQ (parsePatchText (text.data(), text.size()), nullptr) << text;

@@ -16,6 +16,7 @@ TEST (SharedConstants, NumberCharacterSets)
 
 TEST (SharedConstants, ColoursAndTheValuesDerivedFromThem)
 {
+    // clang-format off
     const std::pair<juce::Colour, juce::uint32> expected[] = {
         { textGrey, 0xffa5a4a4 },        { secondGrey, 0xffa5a4a4 },   { meterGreen, 0xff6fbe44 },
         { meterYellow, 0xfffed402 },     { meterRed, 0xffc72026 },     { roseRed, 0xffeb364b },
@@ -23,6 +24,7 @@ TEST (SharedConstants, ColoursAndTheValuesDerivedFromThem)
         { backgroundBlack, 0xff000000 }, { menuBackground, 0xff171717 }, { menuHighlight, 0x1aa5a4a4 },
         { outlineBlack, 0xff000000 },
     };
+    // clang-format on
     for (const auto& [colour, argb] : expected)
         EXPECT_EQ (colour.getARGB(), argb) << colour.toString();
 
@@ -124,15 +126,18 @@ TEST (SharedConstants, EveryUnitHoldsItsOwnCopy)
 
 TEST (SharedConstants, XmlIdentifiersAndTags)
 {
+    // clang-format off
     const std::pair<juce::Identifier, const char*> identifiers[] = {
         { paramId, "PARAM" },     { valueId, "value" },   { idId, "id" },           { uiId, "UI" },
         { versionId, "VERSION" }, { settingsId, "SETTINGS" }, { nameId, "name" }, { headersId, "HEADERS" },
         { columnId, "COLUMN" },   { itemId, "ITEM" },     { dataId, "DATA" },       { choicesId, "choices" },
         { typeId, "type" },       { labelId, "label" },   { numericId, "numeric" }, { parametersId, "PARAMETERS" },
     };
+    // clang-format on
     for (const auto& [identifier, text] : identifiers)
         EXPECT_EQ (identifier.toString(), juce::String (text));
 
+    // clang-format off
     const std::pair<juce::String, const char*> tags[] = {
         { oversamplingTag, "OVERSAMPLING" }, { scaleTag, "SCALE" },   { pageTag, "PAGE" },
         { bypassTag, "BYPASS" },             { miscellaneousTag, "MISCELLANEOUS" }, { viewTag, "VIEW" },
@@ -140,6 +145,7 @@ TEST (SharedConstants, XmlIdentifiersAndTags)
         { osTag, "OS" },                     { syncTag, "SYNC" },     { stereoTag, "STEREO" },
         { linkTag, "LINK" },                 { pingPongTag, "PINGPONG" }, { presetFileExtension, "xtmbp" },
     };
+    // clang-format on
     for (const auto& [tag, text] : tags)
         EXPECT_EQ (tag, juce::String (text));
 }
@@ -185,10 +191,12 @@ TEST (SharedConstants, SizeNamesPairLongAndShortNames)
 
 TEST (SharedConstants, ChoiceDescriptorsMapEveryIndexFromZero)
 {
+    // clang-format off
     const std::tuple<const ChoiceDescriptor&, juce::StringArray, const char*> expected[] = {
         { oversamplingChoice, { "OFF", "2x", "4x", "8x" }, "OVERSAMPLING" },
         { fxQualityChoice, { "1x", "2x", "4x", "8x" }, "FX QUALITY" },
     };
+    // clang-format on
     for (const auto& [descriptor, labels, title] : expected)
     {
         EXPECT_EQ (descriptor.labels, labels);

@@ -92,12 +92,14 @@ enum class Script
 const std::vector<ScriptStep>& stepsOf (Script script)
 {
     static const std::vector<ScriptStep> none;
+    // clang-format off
     static const std::vector<ScriptStep> transitions {
         { 0.3, 0, 1.0f },        { 1.0, 4, 0.0f },        { 1.6, 4, 2.0f / 3.0f }, { 2.2, 4, 1.0f / 3.0f },
         { 2.8, 4, 1.0f },        { 3.4, 4, 1.0f / 3.0f }, { 4.0, 2, 0.85f },       { 4.6, 1, 1.0f },
         { 5.2, 3, 0.4f },        { 5.8, 1, 1.0f / 3.0f }, { 6.4, 2, 0.3f },        { 7.0, 3, 0.0f },
         { 7.5, 0, 0.0f },        { 8.2, 4, 1.0f },        { 8.8, 2, 0.9f },
     };
+    // clang-format on
     return script == Script::transitions ? transitions : none;
 }
 

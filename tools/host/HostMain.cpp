@@ -147,6 +147,7 @@ int main (int argc, char* argv[])
     {
         const auto& a = args[i];
         auto next = [&] { return i + 1 < args.size() ? args[++i] : juce::String(); };
+        // clang-format off
         if (a == "--info") info = true;
         else if (a == "--in") inPath = next();
         else if (a == "--out") outPath = next();
@@ -160,6 +161,7 @@ int main (int argc, char* argv[])
         else if (a == "--save-state") saveState = next();
         else if (a == "--editor") editorMilliseconds = juce::jmax (0, next().getIntValue());
         else { std::cerr << "unknown option " << a << "\n"; printUsage(); return 2; }
+        // clang-format on
     }
 
     juce::AudioBuffer<float> audio;

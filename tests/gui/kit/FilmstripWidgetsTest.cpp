@@ -67,12 +67,14 @@ TEST (GuiKitFilmstrip, KnobRoundsItsFrameUp)
         double minimum, maximum, interval, value;
         int frames, expectedFrame;
     };
+    // clang-format off
     const Case cases[] = {
         { 0.0, 1.0, 0.0, 0.0, 101, 0 },    { 0.0, 1.0, 0.0, 1.0, 101, 100 },  { 0.0, 1.0, 0.0, 0.001, 101, 1 },
         { 0.0, 1.0, 0.0, 0.483, 101, 49 }, { 0.0, 1.0, 0.0, 0.4801, 101, 49 }, { 0.0, 1.0, 0.0, 0.48, 101, 48 },
         { 0.0, 1.0, 0.0, 0.5, 2, 1 },      { 0.0, 3.0, 1.0, 0.0, 4, 0 },       { 0.0, 3.0, 1.0, 1.0, 4, 1 },
         { 0.0, 3.0, 1.0, 2.0, 4, 2 },      { 0.0, 3.0, 1.0, 3.0, 4, 3 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -310,10 +312,12 @@ TEST (GuiKitFilmstrip, ImagePicksTheNearestFrameForAValue)
         float value;
         int expectedFrame;
     };
+    // clang-format off
     const Case cases[] = {
         { 2, 1.0f, 1 }, { 2, 0.0f, 0 }, { 2, 0.5f, 0 },   { 2, 0.51f, 1 }, { 2, -0.7f, 0 },
         { 5, 0.375f, 2 }, { 5, 0.625f, 2 }, { 5, 0.126f, 1 }, { 3, 0.25f, 0 }, { 3, 0.75f, 2 },
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         VarnexImage lamp ("onSwitch_");
