@@ -85,8 +85,8 @@ TEST_F (Processor, GrowFlagFollowsTheLargestBlockSoFar)
 
 TEST_F (Processor, PreparationSendsEveryParameterToItsModuleParameter)
 {
-    setQuietly (processor.volumeParameter(), 0.25f);     // no listener call: only the push can carry it
-    setQuietly (processor.cabTypeParameter(), 1.0f);     // "Off"
+    setQuietly (processor.volumeParameter(), 0.25f); // no listener call: only the push can carry it
+    setQuietly (processor.cabTypeParameter(), 1.0f); // "Off"
     setQuietly (processor.oversamplingParameter(), 2.0f / 3.0f);
     processor.prepareToPlay (44100.0, 128);
 
