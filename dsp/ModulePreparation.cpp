@@ -10,8 +10,8 @@ void prepareModules (std::initializer_list<ModuleModel*> modules, float rate, in
 
 void loadModuleValues (ModuleModel& module, std::initializer_list<std::pair<int, float>> values)
 {
-    module.reset();
-    for (const auto& [index, value] : values)
-        module.setParameter (index, value);
-    module.updateAllParameters();
+    loadModuleValuesWith (module, [&] (ModuleModel& m) {
+        for (const auto& [index, value] : values)
+            m.setParameter (index, value);
+    });
 }

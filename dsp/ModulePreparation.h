@@ -17,6 +17,15 @@ inline void prepareModule (ModuleModel& module, float rate, int blockSize, bool 
     prepareModules ({ &module }, rate, blockSize, reallocate);
 }
 
-// Resets the module, sets the given parameters (index, value) in the order given, then applies
-// them all at once: the module is ready to process, without fades.
+// Resets the module, lets `setValues (module)` set its parameters, then applies them all at once:
+// the module is ready to process, without fades.
+template <typename SetValues>
+void loadModuleValuesWith (ModuleModel& module, SetValues&& setValues)
+{
+    module.reset();
+    setValues (module);
+    module.updateAllParameters();
+}
+
+// The same with the parameters (index, value) given as a list, set in its order.
 void loadModuleValues (ModuleModel& module, std::initializer_list<std::pair<int, float>> values);

@@ -112,12 +112,6 @@ void QuorlePowerAmpAudioProcessor::storeAndApplyParameter (int index, float norm
         forEachModuleParameter (index, [] (ModuleModel& module, int moduleIndex) { module.updateParameter (moduleIndex); });
 }
 
-void QuorlePowerAmpAudioProcessor::updateModulesIfReady (int index)
-{
-    if (dspReady.get())
-        forEachModuleParameter (index, [] (ModuleModel& module, int moduleIndex) { module.updateParameter (moduleIndex); });
-}
-
 void QuorlePowerAmpAudioProcessor::setCurrentProgram (int n)
 {
     if (! isProgramIndex (n))

@@ -8,6 +8,22 @@
 #include <array>
 
 constexpr int numHostParameters = 6;
+
+// The host's parameters, by index: HostParameter::volume.
+namespace HostParameter
+{
+enum Index : int
+{
+    onBypass,
+    inputBoostType,
+    volume,
+    atten,
+    cabType,
+    oversampling
+};
+} // namespace HostParameter
+
+static_assert (HostParameter::oversampling + 1 == numHostParameters);
 constexpr int numPrograms = 12;
 constexpr int numChannels = 2;
 constexpr int maxTextParameters = 1;

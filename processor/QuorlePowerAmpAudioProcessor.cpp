@@ -130,15 +130,19 @@ bool QuorlePowerAmpAudioProcessor::isBusesLayoutSupported (const BusesLayout& la
     return layouts.getMainInputChannelSet() == output;
 }
 
+// Each module in turn (power amp, then cabinet): reset, every value routed to it in host
+// parameter order, then all applied at once.
 void QuorlePowerAmpAudioProcessor::pushAllToDsp()
 {
-    loadModuleValues (powerAmp, { { QuorlePA::onBypass, currentParameterValue (0) },
-                                  { QuorlePA::inputBoost, currentParameterValue (1) },
-                                  { QuorlePA::volume, currentParameterValue (2) },
-                                  { QuorlePA::attenuation, currentParameterValue (3) },
-                                  { QuorlePA::oversampling, currentParameterValue (5) } });
-    loadModuleValues (cabinet, { { QuorleCabinet::onBypass, currentParameterValue (0) },
-                                 { QuorleCabinet::cabType, currentParameterValue (4) } });
+    const auto load = [this] (ModuleModel& module, RoutedModule routedModule) {
+        loadModuleValuesWith (module, [&] (ModuleModel& m) {
+            forEachRouteTo (routedModule, [&] (int hostIndex, int moduleIndex) {
+                m.setParameter (moduleIndex, currentParameterValue (hostIndex));
+            });
+        });
+    };
+    load (powerAmp, RoutedModule::powerAmp);
+    load (cabinet, RoutedModule::cabinet);
 
     dspReady = true;
 }
@@ -147,12 +151,6 @@ void QuorlePowerAmpAudioProcessor::pushAllToDspIfPrepared()
 {
     if (prepared.get())
         pushAllToDsp();
-}
-
-void QuorlePowerAmpAudioProcessor::updateCabinetAndMarkReady()
-{
-    cabinet.update();
-    dspReady = true;
 }
 
 float QuorlePowerAmpAudioProcessor::currentParameterValue (int index) const

@@ -116,7 +116,6 @@ public:
     //==============================================================================
     void pushAllToDsp();
     void pushAllToDspIfPrepared();
-    void updateCabinetAndMarkReady();
 
     void storeAndApplyParameter (int index, float normalisedValue);
     void setParameterValue (int index, float normalisedValue);
@@ -124,7 +123,6 @@ public:
     void copyChannel (int from, int to);
     float getNormalisedRecordValue (int index) const;
     juce::String getParameterRecordName (int index) const;
-    void updateModulesIfReady (int index);
 
     // Patch XML: the full host state, presets and the current program.
     std::unique_ptr<juce::XmlElement> createStateXml (bool presetOnly);

@@ -131,7 +131,11 @@ TEST_F (AaxInstance, HostParameterChangesAreStoredInTheActiveChannel)
         int index;
         float value;
     };
-    const Case cases[] = { { 2, 0.75f }, { 3, 0.25f }, { 1, 2.0f / 3.0f }, { 4, 0.0f }, { 0, 0.0f } };
+    const Case cases[] = { { HostParameter::volume, 0.75f },
+                           { HostParameter::atten, 0.25f },
+                           { HostParameter::inputBoostType, 2.0f / 3.0f },
+                           { HostParameter::cabType, 0.0f },
+                           { HostParameter::onBypass, 0.0f } };
 
     for (const auto& c : cases)
     {
@@ -149,7 +153,7 @@ TEST_F (AaxInstance, HostParameterChangesAreStoredInTheActiveChannel)
 TEST_F (AaxInstance, TheVolumeTheHostSetsIsHeard)
 {
     ASSERT_TRUE (AaxClient::prepare (*instance, juce::AudioChannelSet::stereo(), 48000.0, 512));
-    auto& volume = *instance->getParameters()[2];
+    auto& volume = *instance->getParameters()[HostParameter::volume];
 
     AaxClient::setParameterFromHost (volume, 0.1f);
     const float quiet = run (juce::AudioChannelSet::stereo(), 40, 512);
@@ -162,9 +166,9 @@ TEST_F (AaxInstance, TheVolumeTheHostSetsIsHeard)
 TEST_F (AaxInstance, TheStateChunkCarriesParametersAndProgramsToAnotherInstance)
 {
     ASSERT_TRUE (AaxClient::prepare (*instance, juce::AudioChannelSet::stereo(), 48000.0, 512));
-    AaxClient::setParameterFromHost (*instance->getParameters()[2], 0.3f);
+    AaxClient::setParameterFromHost (*instance->getParameters()[HostParameter::volume], 0.3f);
     instance->setCurrentProgram (3);
-    AaxClient::setParameterFromHost (*instance->getParameters()[5], 1.0f / 3.0f);
+    AaxClient::setParameterFromHost (*instance->getParameters()[HostParameter::oversampling], 1.0f / 3.0f);
 
     juce::MemoryBlock chunk; // the client's 'juce' chunk
     instance->getStateInformation (chunk);
@@ -175,9 +179,9 @@ TEST_F (AaxInstance, TheStateChunkCarriesParametersAndProgramsToAnotherInstance)
     restored->setStateInformation (chunk.getData(), (int) chunk.getSize());
 
     EXPECT_EQ (restored->getCurrentProgram(), 3);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numHostParameters; ++i)
         EXPECT_FLOAT_EQ (restored->getParameters()[i]->getValue(), instance->getParameters()[i]->getValue()) << i;
-    EXPECT_FLOAT_EQ (restoredProcessor.programStore().program (0).activeValues().values[2].get(), 0.3f);
+    EXPECT_FLOAT_EQ (restoredProcessor.programStore().program (0).activeValues().values[HostParameter::volume].get(), 0.3f);
 
     // After a chunk the client pushes every parameter's own value back: nothing changes.
     struct Counter : juce::AudioProcessorParameter::Listener

@@ -43,7 +43,7 @@ TEST (AaxRegistration, TheTemporaryInstanceGivesNameBusesAndParametersAndGoesAga
         EXPECT_FALSE (temporary->producesMidi());
 
         // Whatever the temporary instance is put through stays with it.
-        temporary->getParameters()[2]->setValueNotifyingHost (0.9f);
+        temporary->getParameters()[HostParameter::volume]->setValueNotifyingHost (0.9f);
         temporary->setCurrentProgram (5);
     }
 

@@ -46,8 +46,8 @@ int main (int argc, char** argv)
 
     QuorlePowerAmpAudioProcessor processor;
     // Values off their defaults, and a path and text that need every escape the writer makes.
-    processor.getParameters()[2]->setValueNotifyingHost (0.25f);
-    processor.getParameters()[4]->setValueNotifyingHost (1.0f);
+    processor.getParameters()[HostParameter::volume]->setValueNotifyingHost (0.25f);
+    processor.getParameters()[HostParameter::cabType]->setValueNotifyingHost (1.0f);
     processor.programStore().program (3).presetPath[1] = juce::String::fromUTF8 ("Sub/\"Fat\" & <Loud> 'caf\xc3\xa9'\t.xtmbp");
     if (processor.getNumTextParameters() > 0)
         processor.setTextValue (0, "line one\nline two & more");
