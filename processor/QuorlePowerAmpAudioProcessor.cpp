@@ -37,7 +37,7 @@ QuorlePowerAmpAudioProcessor::QuorlePowerAmpAudioProcessor()
     maxBlockSize = 0;
 
     initialisePrograms();
-    isPrepared = false;
+    prepared = false;
 }
 
 QuorlePowerAmpAudioProcessor::~QuorlePowerAmpAudioProcessor()
@@ -63,7 +63,7 @@ void QuorlePowerAmpAudioProcessor::prepareToPlay (double sampleRate, int samples
     prepareModules ({ &powerAmp, &cabinet }, (float) sampleRate, blockSize, grew);
 
     pushAllToDsp();
-    isPrepared = true;
+    prepared = true;
 }
 
 void QuorlePowerAmpAudioProcessor::releaseResources() {}
@@ -80,7 +80,7 @@ void QuorlePowerAmpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     for (int ch = ins; ch < outs && ch < channelsInBuffer; ++ch)
         buffer.clear (ch, 0, n);
 
-    if (! isPrepared.get())
+    if (! prepared.get())
         return;
 
     if (isSuspended() || ! hasSampleRate.get())
@@ -149,7 +149,7 @@ void QuorlePowerAmpAudioProcessor::pushAllToDsp()
 
 void QuorlePowerAmpAudioProcessor::pushAllToDspIfPrepared()
 {
-    if (isPrepared.get())
+    if (prepared.get())
         pushAllToDsp();
 }
 

@@ -144,6 +144,26 @@ public:
     ProgramStore& programStore() noexcept { return store; }
     const ProgramStore& programStore() const noexcept { return store; }
 
+    // Read-only views of the processor's state, for tests and tools.
+    bool isPrepared() const noexcept { return prepared.get(); }
+    bool isDspReady() const noexcept { return dspReady.get(); }
+    int getPreparedBlockSize() const noexcept { return blockSize; }
+    int getMaxBlockSize() const noexcept { return maxBlockSize; }
+    const QuorlePA& getPowerAmp() const noexcept { return powerAmp; }
+    const QuorleCabinet& getCabinet() const noexcept { return cabinet; }
+    // The state chunk the host set last; nullptr when there was none or it was no patch XML.
+    const juce::XmlElement* getLastState() const noexcept { return lastState.get(); }
+    // The editor flags as they stand, without taking them.
+    struct EditorFlags
+    {
+        bool controlsNeedSync, programDisplayPending, presetCheckPending;
+    };
+    EditorFlags peekEditorFlags() const noexcept
+    {
+        return { controlsNeedSync.get(), programDisplayPending.get(), presetCheckPending.get() };
+    }
+
+private:
     //==============================================================================
     std::unique_ptr<juce::XmlElement> lastState;
     int blockSize = 512;
@@ -157,7 +177,7 @@ public:
     juce::AudioParameterChoice* oversampling = nullptr;
     std::vector<std::unique_ptr<TextParameterRecord>> textParameterRecords;
     std::vector<juce::String> textValues;
-    AtomicValue<bool> isPrepared { false };
+    AtomicValue<bool> prepared { false };
     AtomicValue<bool> hasSampleRate { false };
     AtomicValue<bool> dspReady { false };
     QuorlePA powerAmp;
@@ -168,8 +188,6 @@ public:
     AtomicValue<bool> controlsNeedSync { false };
     AtomicValue<bool> programDisplayPending { false };
     juce::String presetExtension;
-
-private:
     ProgramStore store;
 
     template <typename Fn>
@@ -195,7 +213,7 @@ private:
         suspendProcessing (true);
         dspReady = false;
         change();
-        if (isPrepared.get())
+        if (prepared.get())
             pushAllToDsp();
         suspendProcessing (false);
     }

@@ -80,14 +80,14 @@ TEST_F (AaxInstance, BlocksSmallerThanPreparedAndALargerOneLaterAllProcess)
     // The client prepares with the largest buffer so far; a smaller host buffer only updates
     // the details, a larger one prepares again.
     ASSERT_TRUE (AaxClient::prepare (*instance, juce::AudioChannelSet::stereo(), 44100.0, 1024));
-    EXPECT_EQ (processor.maxBlockSize, 1024);
+    EXPECT_EQ (processor.getMaxBlockSize(), 1024);
 
     instance->setRateAndBufferSizeDetails (44100.0, 64);
     EXPECT_GT (run (juce::AudioChannelSet::stereo(), 100, 64, 44100.0), 0.0f);
 
     ASSERT_TRUE (AaxClient::prepare (*instance, juce::AudioChannelSet::stereo(), 44100.0, 2048));
-    EXPECT_EQ (processor.maxBlockSize, 2048);
-    EXPECT_EQ (processor.blockSize, 2048);
+    EXPECT_EQ (processor.getMaxBlockSize(), 2048);
+    EXPECT_EQ (processor.getPreparedBlockSize(), 2048);
     EXPECT_GT (run (juce::AudioChannelSet::stereo(), 5, 2048, 44100.0), 0.0f);
 }
 
@@ -123,8 +123,8 @@ TEST_F (AaxInstance, AnUnpreparedInstanceLeavesTheAudioAlone)
 TEST_F (AaxInstance, HostParameterChangesAreStoredInTheActiveChannel)
 {
     ASSERT_TRUE (AaxClient::prepare (*instance, juce::AudioChannelSet::stereo(), 48000.0, 512));
-    processor.controlsNeedSync = false;
-    processor.presetCheckPending = false;
+    processor.takeControlsNeedSync();
+    processor.takePresetCheckPending();
 
     struct Case
     {
@@ -146,8 +146,8 @@ TEST_F (AaxInstance, HostParameterChangesAreStoredInTheActiveChannel)
         EXPECT_FLOAT_EQ (processor.getStoredParameterValue (c.index), c.value);
     }
 
-    EXPECT_TRUE (processor.controlsNeedSync.get());
-    EXPECT_TRUE (processor.presetCheckPending.get());
+    EXPECT_TRUE (processor.peekEditorFlags().controlsNeedSync);
+    EXPECT_TRUE (processor.peekEditorFlags().presetCheckPending);
 }
 
 TEST_F (AaxInstance, TheVolumeTheHostSetsIsHeard)

@@ -52,7 +52,7 @@ TEST (AaxRegistration, TheTemporaryInstanceGivesNameBusesAndParametersAndGoesAga
     EXPECT_EQ (real->getCurrentProgram(), 0);
     EXPECT_FLOAT_EQ (real->getParameters()[2]->getValue(), 0.483f);
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.483f);
-    EXPECT_FALSE (processor.isPrepared.get());
+    EXPECT_FALSE (processor.isPrepared());
 }
 
 TEST (AaxRegistration, ComponentsAreRegisteredForMonoAndStereoOnly)

@@ -68,5 +68,5 @@ TEST_F (ProcessorFixture, AutomationProgramChangesAndAudioRunTogether)
 
     EXPECT_TRUE (finite.load());
     EXPECT_FALSE (processor.isSuspended());
-    EXPECT_TRUE (processor.dspReady.get());
+    EXPECT_TRUE (processor.isDspReady());
 }

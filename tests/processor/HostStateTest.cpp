@@ -27,8 +27,8 @@ struct HostState : ProcessorFixture
             }
         }
         p.setCurrentProgram (9);
-        p.settingsVisible = true;
-        p.uiScale = 1.5f;
+        p.setSettingsVisible (true);
+        p.setUiScale (1.5f);
     }
 
     static void expectSameStore (QuorlePowerAmpAudioProcessor& a, QuorlePowerAmpAudioProcessor& b)
@@ -83,13 +83,13 @@ TEST_F (HostState, FullStateRoundTripsIntoAFreshInstanceByteForByte)
     restored.setStateInformation (saved.getData(), (int) saved.getSize());
     expectSameStore (processor, restored);
     EXPECT_EQ (restored.getCurrentProgram(), 9);
-    EXPECT_TRUE (restored.settingsVisible.get());
-    EXPECT_EQ (restored.uiScale.get(), 1.5f);
+    EXPECT_TRUE (restored.isSettingsVisible());
+    EXPECT_EQ (restored.getUiScale(), 1.5f);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (restored.getParameters()[i]->getValue(), processor.getParameters()[i]->getValue()) << i;
     EXPECT_EQ (restored.getProgramName (9), juce::String ("P9"));
-    EXPECT_TRUE (restored.programDisplayPending.get());
-    ASSERT_NE (restored.lastState, nullptr);
+    EXPECT_TRUE (restored.peekEditorFlags().programDisplayPending);
+    ASSERT_NE (restored.getLastState(), nullptr);
 
     EXPECT_EQ (stateOf (restored), saved);
 }
@@ -103,8 +103,8 @@ TEST_F (HostState, FullStateRestoresOverAChangedInstance)
     processor.setParameterValue (2, 0.99f);
     processor.programStore().program (9).presetPath[0] = "changed.xtmbp";
     processor.programStore().program (9).activeChannel = 0;
-    processor.settingsVisible = false;
-    processor.uiScale = 2.0f;
+    processor.setSettingsVisible (false);
+    processor.setUiScale (2.0f);
 
     processor.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (stateOf (processor), saved);
@@ -141,9 +141,9 @@ TEST_F (HostState, ProgramLoadRefusesAnotherRoot)
     clearFlags();
     EXPECT_FALSE (processor.readProgramXml (*xml));
     EXPECT_EQ (processor.programStore().program (0).activeChannel.get(), 0);
-    EXPECT_FALSE (processor.programDisplayPending.get());
+    EXPECT_FALSE (processor.peekEditorFlags().programDisplayPending);
     EXPECT_TRUE (processor.readProgramXml (*parse ("<varnexPatch/>")));
-    EXPECT_TRUE (processor.programDisplayPending.get());
+    EXPECT_TRUE (processor.peekEditorFlags().programDisplayPending);
 }
 
 TEST_F (HostState, ActiveChannelThatMatchesNoChannelEndsOnProgramZeroChannelA)
@@ -165,7 +165,7 @@ TEST_F (HostState, ActivePresetAndChannelSelectTheCurrentProgram)
     setState (fullState (stateProperties ("1"), presets));
     EXPECT_EQ (processor.getCurrentProgram(), 1);
     EXPECT_EQ (processor.programStore().program (1).activeChannel.get(), 1);
-    EXPECT_NEAR (processor.volume->get(), 0.25f, 1e-6f);
+    EXPECT_NEAR (processor.volumeParameter().get(), 0.25f, 1e-6f);
     EXPECT_EQ (processor.getProgramName (1), juce::String ("d"));
     // Programs the state does not mention keep what they had.
     EXPECT_EQ (processor.programStore().program (2).presetPath[0], juce::String ("PA 4x12.xtmbp"));
@@ -173,23 +173,23 @@ TEST_F (HostState, ActivePresetAndChannelSelectTheCurrentProgram)
 
 TEST_F (HostState, ViewSettingsFollowTheMiscellaneousElements)
 {
-    processor.settingsVisible = true;
-    processor.uiScale = 1.25f;
+    processor.setSettingsVisible (true);
+    processor.setUiScale (1.25f);
     setState (fullState (stateProperties ("0"), {}));
-    EXPECT_TRUE (processor.settingsVisible.get());
-    EXPECT_EQ (processor.uiScale.get(), 1.25f);
+    EXPECT_TRUE (processor.isSettingsVisible());
+    EXPECT_EQ (processor.getUiScale(), 1.25f);
 
     setState (fullState (stateProperties ("0"), {}, "<MISCELLANEOUS id=\"SCALE\"/><MISCELLANEOUS id=\"VIEW\" value=\"no\"/>"));
-    EXPECT_EQ (processor.uiScale.get(), 0.0f);
-    EXPECT_FALSE (processor.settingsVisible.get());
+    EXPECT_EQ (processor.getUiScale(), 0.0f);
+    EXPECT_FALSE (processor.isSettingsVisible());
 
     setState (fullState (stateProperties ("0"), {}, "<Anything id=\"VIEW\" value=\" yes\"/><X id=\"SCALE\" value=\"0.75\"/>"));
-    EXPECT_TRUE (processor.settingsVisible.get());
-    EXPECT_EQ (processor.uiScale.get(), 0.75f);
+    EXPECT_TRUE (processor.isSettingsVisible());
+    EXPECT_EQ (processor.getUiScale(), 0.75f);
 
     // The first element with the id counts.
     setState (fullState (stateProperties ("0"), {}, "<M id=\"SCALE\" value=\"2\"/><M id=\"SCALE\" value=\"3\"/>"));
-    EXPECT_EQ (processor.uiScale.get(), 2.0f);
+    EXPECT_EQ (processor.getUiScale(), 2.0f);
 }
 
 TEST_F (HostState, FullStateWithAnotherRootChangesNothing)
@@ -198,7 +198,7 @@ TEST_F (HostState, FullStateWithAnotherRootChangesNothing)
     clearFlags();
     EXPECT_EQ (processor.loadStateXml (parse ("<otherPatch><Properties/></otherPatch>").get(), false), 5);
     EXPECT_EQ (stateOf (processor), before);
-    EXPECT_FALSE (processor.programDisplayPending.get());
+    EXPECT_FALSE (processor.peekEditorFlags().programDisplayPending);
 }
 
 TEST_F (HostState, UndecodableBlockEmptiesLastStateOnly)
@@ -206,13 +206,13 @@ TEST_F (HostState, UndecodableBlockEmptiesLastStateOnly)
     fillDistinctly (processor);
     const auto saved = stateOf (processor);
     processor.setStateInformation (saved.getData(), (int) saved.getSize());
-    ASSERT_NE (processor.lastState, nullptr);
+    ASSERT_NE (processor.getLastState(), nullptr);
 
     const char junk[] = "definitely not a state block";
     processor.setStateInformation (junk, (int) sizeof (junk));
-    EXPECT_EQ (processor.lastState, nullptr);
+    EXPECT_EQ (processor.getLastState(), nullptr);
     processor.setCurrentProgramStateInformation (nullptr, 0);
-    EXPECT_EQ (processor.lastState, nullptr);
+    EXPECT_EQ (processor.getLastState(), nullptr);
     EXPECT_EQ (stateOf (processor), saved);
 }
 
@@ -282,7 +282,7 @@ TEST_F (HostState, ProgramLoadStoresAtMostTwoChannelsAcrossPropertiesElements)
     EXPECT_EQ (program.activeChannel.get(), 1);
     EXPECT_FLOAT_EQ (program.channels[0].values[3].get(), 0.1f);
     EXPECT_FLOAT_EQ (program.channels[1].values[3].get(), 0.2f);
-    EXPECT_NEAR (processor.atten->get(), 0.2f, 1e-6f);
+    EXPECT_NEAR (processor.attenParameter().get(), 0.2f, 1e-6f);
 }
 
 TEST_F (HostState, NumbersThatAreNotFiniteOrAbsurdlyLargeAreIgnored)
@@ -309,9 +309,9 @@ TEST_F (HostState, OutOfRangeNumbersAreStoredAsReadAndClampedByTheParameters)
     EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[2].get(), -3.0f);
     EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[4].get(), 5.0f / 3.000001f);
     EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[3].get(), 1e6f);
-    EXPECT_EQ (processor.volume->get(), 0.0f);
-    EXPECT_EQ (processor.atten->get(), 1.0f);
-    EXPECT_EQ (processor.cabType->getIndex(), 3);
+    EXPECT_EQ (processor.volumeParameter().get(), 0.0f);
+    EXPECT_EQ (processor.attenParameter().get(), 1.0f);
+    EXPECT_EQ (processor.cabTypeParameter().getIndex(), 3);
     expectSaneState (processor);
 }
 
@@ -319,12 +319,12 @@ TEST_F (HostState, ScaleThatIsNoUsableNumberIsIgnored)
 {
     for (const char* text : { "nan", "inf", "-inf", "1e300", "2e6" })
     {
-        processor.uiScale = 1.25f;
+        processor.setUiScale (1.25f);
         setState (fullState (stateProperties ("0"), {}, "<MISCELLANEOUS id=\"SCALE\" value=\"" + juce::String (text) + "\"/>"));
-        EXPECT_EQ (processor.uiScale.get(), 1.25f) << text;
+        EXPECT_EQ (processor.getUiScale(), 1.25f) << text;
     }
     setState (fullState (stateProperties ("0"), {}, "<MISCELLANEOUS id=\"SCALE\" value=\"0.3\"/>"));
-    EXPECT_EQ (processor.uiScale.get(), 0.3f);
+    EXPECT_EQ (processor.getUiScale(), 0.3f);
 }
 
 TEST_F (HostState, ReadingChannelsOutsideTheStoreStoresNothing)

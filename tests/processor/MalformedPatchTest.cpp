@@ -174,5 +174,5 @@ TEST_F (MalformedPatch, PreparedProcessorSurvivesTheCorpusAndStillRuns)
             for (int i = 0; i < 64; ++i)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
     }
-    EXPECT_TRUE (processor.dspReady.get());
+    EXPECT_TRUE (processor.isDspReady());
 }

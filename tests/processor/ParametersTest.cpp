@@ -32,8 +32,8 @@ TEST_F (Parameters, SixParametersWithTheirIdsNamesAndDefaults)
         EXPECT_EQ (p->getCurrentValueAsText(), juce::String (expected[i].defaultText)) << expected[i].name;
         EXPECT_TRUE (p->getLabel().isEmpty());
     }
-    EXPECT_EQ (parameters[2], processor.volume);
-    EXPECT_EQ (parameters[5], processor.oversampling);
+    EXPECT_EQ (parameters[2], &processor.volumeParameter());
+    EXPECT_EQ (parameters[5], &processor.oversamplingParameter());
 }
 
 TEST_F (Parameters, EveryChannelOfEveryProgramStartsWithTheDefaults)
@@ -51,7 +51,7 @@ TEST_F (Parameters, EveryChannelOfEveryProgramStartsWithTheDefaults)
     }
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.483f);
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (4), 1.0f / 3.000001f);
-    EXPECT_EQ (processor.cabType->getIndex(), 1);
+    EXPECT_EQ (processor.cabTypeParameter().getIndex(), 1);
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ (processor.getProgramName (k), juce::String ("PA 4x12"));
 }
@@ -61,26 +61,26 @@ TEST_F (Parameters, HostChangeIsStoredFlaggedAndSentToTheModule)
     processor.prepareToPlay (48000.0, 256);
     clearFlags();
 
-    processor.volume->setValueNotifyingHost (0.7f);
+    processor.volumeParameter().setValueNotifyingHost (0.7f);
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.7f);
-    EXPECT_TRUE (processor.controlsNeedSync.get());
-    EXPECT_TRUE (processor.presetCheckPending.get());
-    EXPECT_FALSE (processor.programDisplayPending.get());
-    EXPECT_FLOAT_EQ (processor.powerAmp.getParameter (2), valueOf (processor.volume));
+    EXPECT_TRUE (processor.peekEditorFlags().controlsNeedSync);
+    EXPECT_TRUE (processor.peekEditorFlags().presetCheckPending);
+    EXPECT_FALSE (processor.peekEditorFlags().programDisplayPending);
+    EXPECT_FLOAT_EQ (processor.getPowerAmp().getParameter (2), valueOf (processor.volumeParameter()));
 }
 
 TEST_F (Parameters, ChoiceStoresTheHostValueButModulesGetTheSnappedValue)
 {
-    processor.cabType->setValueNotifyingHost (0.4f);
+    processor.cabTypeParameter().setValueNotifyingHost (0.4f);
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (4), 0.4f);
-    EXPECT_FLOAT_EQ (processor.cabinet.getParameter (1), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ (processor.getCabinet().getParameter (1), 1.0f / 3.0f);
 }
 
 TEST_F (Parameters, OnBypassReachesBothModules)
 {
-    processor.onBypass->setValueNotifyingHost (0.0f);
-    EXPECT_EQ (processor.powerAmp.getParameter (0), 0.0f);
-    EXPECT_EQ (processor.cabinet.getParameter (0), 0.0f);
+    processor.onBypassParameter().setValueNotifyingHost (0.0f);
+    EXPECT_EQ (processor.getPowerAmp().getParameter (0), 0.0f);
+    EXPECT_EQ (processor.getCabinet().getParameter (0), 0.0f);
 }
 
 TEST_F (Parameters, OutOfRangeIndexesChangeNothing)
@@ -90,8 +90,8 @@ TEST_F (Parameters, OutOfRangeIndexesChangeNothing)
     processor.setParameterValue (-1, 0.9f);
     processor.parameterValueChanged (6, 0.9f);
     processor.storeAndApplyParameter (-1, 0.9f);
-    EXPECT_FALSE (processor.controlsNeedSync.get());
-    EXPECT_FALSE (processor.presetCheckPending.get());
+    EXPECT_FALSE (processor.peekEditorFlags().controlsNeedSync);
+    EXPECT_FALSE (processor.peekEditorFlags().presetCheckPending);
     EXPECT_EQ (processor.getStoredParameterValue (6), 0.0f);
     EXPECT_EQ (processor.getStoredParameterValue (-1), 0.0f);
     EXPECT_EQ (processor.getNormalisedRecordValue (7), 0.0f);
@@ -107,7 +107,7 @@ TEST_F (Parameters, ProgramChangeOutsideTheStoreDoesNothing)
         processor.setCurrentProgram (n);
         EXPECT_EQ (processor.getCurrentProgram(), 0);
         EXPECT_FALSE (processor.isSuspended());
-        EXPECT_FALSE (processor.programDisplayPending.get());
+        EXPECT_FALSE (processor.peekEditorFlags().programDisplayPending);
         EXPECT_TRUE (processor.getProgramName (n).isEmpty());
     }
 }
@@ -120,12 +120,12 @@ TEST_F (Parameters, ProgramChangeBeforePreparationAppliesValuesWithoutMakingModu
 
     processor.setCurrentProgram (3);
     EXPECT_EQ (processor.getCurrentProgram(), 3);
-    EXPECT_FLOAT_EQ (valueOf (processor.volume), 0.9f);
-    EXPECT_EQ (processor.oversampling->getIndex(), 3);
-    EXPECT_TRUE (processor.controlsNeedSync.get());
-    EXPECT_TRUE (processor.presetCheckPending.get());
-    EXPECT_TRUE (processor.programDisplayPending.get());
-    EXPECT_FALSE (processor.dspReady.get());
+    EXPECT_FLOAT_EQ (valueOf (processor.volumeParameter()), 0.9f);
+    EXPECT_EQ (processor.oversamplingParameter().getIndex(), 3);
+    EXPECT_TRUE (processor.peekEditorFlags().controlsNeedSync);
+    EXPECT_TRUE (processor.peekEditorFlags().presetCheckPending);
+    EXPECT_TRUE (processor.peekEditorFlags().programDisplayPending);
+    EXPECT_FALSE (processor.isDspReady());
     EXPECT_FALSE (processor.isSuspended());
 }
 
@@ -135,9 +135,9 @@ TEST_F (Parameters, ProgramChangeWhilePreparedLeavesModulesReady)
     processor.programStore().program (5).activeChannel = 1;
     processor.programStore().program (5).channels[1].values[3] = 0.6f;
     processor.setCurrentProgram (5);
-    EXPECT_TRUE (processor.dspReady.get());
-    EXPECT_FLOAT_EQ (valueOf (processor.atten), 0.6f);
-    EXPECT_FLOAT_EQ (processor.powerAmp.getParameter (3), 0.6f);
+    EXPECT_TRUE (processor.isDspReady());
+    EXPECT_FLOAT_EQ (valueOf (processor.attenParameter()), 0.6f);
+    EXPECT_FLOAT_EQ (processor.getPowerAmp().getParameter (3), 0.6f);
 }
 
 TEST_F (Parameters, CopyChannelCopiesValuesOnlyAndIgnoresMissingChannels)
@@ -151,7 +151,7 @@ TEST_F (Parameters, CopyChannelCopiesValuesOnlyAndIgnoresMissingChannels)
     processor.copyChannel (0, 1);
     EXPECT_FLOAT_EQ (program.channels[1].values[2].get(), 0.11f);
     EXPECT_EQ (program.presetPath[1], juce::String ("Other.xtmbp"));
-    EXPECT_FALSE (processor.controlsNeedSync.get());
+    EXPECT_FALSE (processor.peekEditorFlags().controlsNeedSync);
 
     program.channels[1].values[2] = 0.5f;
     for (auto [from, to] : { std::pair { 0, 2 }, { -1, 1 }, { 1, 5 }, { 7, 7 } })
@@ -171,7 +171,7 @@ TEST_F (Parameters, StrayActiveChannelFallsBackToChannelA)
         EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.2f);
         EXPECT_EQ (processor.getProgramName (0), juce::String ("Alpha"));
     }
-    processor.volume->setValueNotifyingHost (0.3f);
+    processor.volumeParameter().setValueNotifyingHost (0.3f);
     EXPECT_FLOAT_EQ (program.channels[0].values[2].get(), 0.3f);
 }
 
@@ -203,18 +203,18 @@ TEST_F (Parameters, ChannelSwitchReloadsTheChannelAndAnnouncesIt)
         program.channels[(size_t) c.to].values[2] = 0.25f;
         program.channels[(size_t) c.to].values[4] = 1.0f;
         program.channels[(size_t) c.from].values[2] = 0.75f;
-        p.controlsNeedSync = false;
-        p.presetCheckPending = false;
-        p.programDisplayPending = false;
+        p.takeControlsNeedSync();
+        p.takePresetCheckPending();
+        p.takeProgramDisplayPending();
 
         p.switchChannel (c.to);
         EXPECT_EQ (p.getActiveChannel(), c.to);
-        EXPECT_FLOAT_EQ (valueOf (p.volume), 0.25f);
-        EXPECT_EQ (p.cabType->getIndex(), 3);
+        EXPECT_FLOAT_EQ (valueOf (p.volumeParameter()), 0.25f);
+        EXPECT_EQ (p.cabTypeParameter().getIndex(), 3);
         EXPECT_FLOAT_EQ (program.channels[(size_t) c.from].values[2].get(), 0.75f);
-        EXPECT_FLOAT_EQ (p.powerAmp.getParameter (2), 0.25f);
-        EXPECT_FLOAT_EQ (p.cabinet.getParameter (1), 1.0f);
-        EXPECT_EQ (p.dspReady.get(), c.prepared);
+        EXPECT_FLOAT_EQ (p.getPowerAmp().getParameter (2), 0.25f);
+        EXPECT_FLOAT_EQ (p.getCabinet().getParameter (1), 1.0f);
+        EXPECT_EQ (p.isDspReady(), c.prepared);
         EXPECT_FALSE (p.isSuspended());
         EXPECT_TRUE (p.takeControlsNeedSync());
         EXPECT_TRUE (p.takePresetCheckPending());
@@ -230,6 +230,6 @@ TEST_F (Parameters, ChannelSwitchToAMissingChannelChangesNothing)
     for (int channel : { -1, 2 })
         processor.switchChannel (channel);
     EXPECT_EQ (processor.getActiveChannel(), 0);
-    EXPECT_FLOAT_EQ (valueOf (processor.volume), 0.483f);
+    EXPECT_FLOAT_EQ (valueOf (processor.volumeParameter()), 0.483f);
     EXPECT_FALSE (processor.takeControlsNeedSync());
 }

@@ -94,8 +94,8 @@ TEST_F (PatchXmlFile, FullStateLayoutAndAttributeOrder)
     processor.programStore().program (4).activeChannel = 1;
     processor.programStore().program (4).presetPath[1] = "/abs/B path.xtmbp";
     processor.setCurrentProgram (4);
-    processor.settingsVisible = true;
-    processor.uiScale = 1.5f;
+    processor.setSettingsVisible (true);
+    processor.setUiScale (1.5f);
 
     auto state = processor.createStateXml (false);
     EXPECT_EQ (childTags (*state), (juce::StringArray { "DeviceName", "Properties", "MISCELLANEOUS", "MISCELLANEOUS" }));
@@ -133,8 +133,8 @@ TEST_F (PatchXmlFile, FullStateLayoutAndAttributeOrder)
     EXPECT_EQ (scale->getAttributeValue (0), juce::String ("SCALE"));
     EXPECT_EQ (scale->getAttributeValue (1), juce::String ("1.5"));
 
-    processor.uiScale = 1.0f;
-    processor.settingsVisible = false;
+    processor.setUiScale (1.0f);
+    processor.setSettingsVisible (false);
     state = processor.createStateXml (false);
     EXPECT_EQ (state->getChildElement (2)->getAttributeValue (1), juce::String ("0"));
     EXPECT_EQ (state->getChildElement (3)->getAttributeValue (1), juce::String ("1.0"));
@@ -213,14 +213,14 @@ TEST_F (PatchXmlFile, PresetIsAppliedThroughTheParameters)
     EXPECT_FLOAT_EQ (stored[2].get(), 0.7f);
     EXPECT_FLOAT_EQ (stored[3].get(), 0.0f);            // missing: kept
     EXPECT_FLOAT_EQ (stored[4].get(), 5.0f / 3.000001f); // stored as read
-    EXPECT_FALSE (processor.onBypass->get());
-    EXPECT_EQ (processor.inputBoostType->getIndex(), 2);
-    EXPECT_NEAR (processor.volume->get(), 0.7f, 1e-6f);
-    EXPECT_EQ (processor.cabType->getIndex(), 3); // clamped by the parameter
-    EXPECT_TRUE (processor.controlsNeedSync.get());
-    EXPECT_TRUE (processor.presetCheckPending.get());
-    EXPECT_FALSE (processor.programDisplayPending.get());
-    EXPECT_TRUE (processor.dspReady.get());
+    EXPECT_FALSE (processor.onBypassParameter().get());
+    EXPECT_EQ (processor.inputBoostParameter().getIndex(), 2);
+    EXPECT_NEAR (processor.volumeParameter().get(), 0.7f, 1e-6f);
+    EXPECT_EQ (processor.cabTypeParameter().getIndex(), 3); // clamped by the parameter
+    EXPECT_TRUE (processor.peekEditorFlags().controlsNeedSync);
+    EXPECT_TRUE (processor.peekEditorFlags().presetCheckPending);
+    EXPECT_FALSE (processor.peekEditorFlags().programDisplayPending);
+    EXPECT_TRUE (processor.isDspReady());
     EXPECT_FALSE (processor.isSuspended());
 }
 
@@ -231,8 +231,8 @@ TEST_F (PatchXmlFile, RejectedPresetsChangeNothing)
     EXPECT_EQ (loadPreset (presetText ("deviceProductID=\"com.other.product\"", value ("volume", "0.9"))), 2);
     EXPECT_EQ (loadPreset ("<otherPatch><Properties " + ownProperties() + ">" + value ("volume", "0.9") + "</Properties></otherPatch>"), 0);
     EXPECT_EQ (stateOf (processor), before);
-    EXPECT_FALSE (processor.controlsNeedSync.get());
-    EXPECT_FALSE (processor.presetCheckPending.get());
+    EXPECT_FALSE (processor.peekEditorFlags().controlsNeedSync);
+    EXPECT_FALSE (processor.peekEditorFlags().presetCheckPending);
 }
 
 TEST_F (PatchXmlFile, FullStateLoadedAsPresetChangesNoValueButReinitialises)
@@ -244,16 +244,17 @@ TEST_F (PatchXmlFile, FullStateLoadedAsPresetChangesNoValueButReinitialises)
 
     processor.setParameterValue (2, 0.9f);
     const auto before = stateOf (processor);
-    processor.dspReady = false;
     EXPECT_EQ (processor.loadPresetXml (state.get()), PresetLoadResult::loaded);
     EXPECT_EQ (stateOf (processor), before);
-    EXPECT_TRUE (processor.dspReady.get());
+    // A preset load after preparation leaves the modules ready, with the values they had.
+    EXPECT_TRUE (processor.isDspReady());
+    EXPECT_FLOAT_EQ (processor.getPowerAmp().getParameter (QuorlePA::volume), 0.9f);
 }
 
 TEST_F (PatchXmlFile, PresetWithoutPreparationLeavesModulesUnready)
 {
     ASSERT_EQ (loadPreset (presetText (ownProperties(), value ("volume", "0.3"))), 1);
-    EXPECT_FALSE (processor.dspReady.get());
+    EXPECT_FALSE (processor.isDspReady());
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.3f);
 }
 

@@ -87,6 +87,6 @@ inline void expectSaneState (QuorlePowerAmpAudioProcessor& processor)
         EXPECT_GE (v, 0.0f);
         EXPECT_LE (v, 1.0f);
     }
-    EXPECT_TRUE (std::isfinite (processor.uiScale.get()));
+    EXPECT_TRUE (std::isfinite (processor.getUiScale()));
 }
 } // namespace PatchXmlTestSupport

@@ -18,9 +18,9 @@ struct ProcessorFixture : ::testing::Test
 
     void clearFlags()
     {
-        processor.controlsNeedSync = false;
-        processor.presetCheckPending = false;
-        processor.programDisplayPending = false;
+        processor.takeControlsNeedSync();
+        processor.takePresetCheckPending();
+        processor.takeProgramDisplayPending();
     }
 
     void setLayout (int inputs, int outputs)
@@ -33,8 +33,8 @@ struct ProcessorFixture : ::testing::Test
     }
 
     // JUCE hides these behind the parameter classes; hosts reach them through the base.
-    static float valueOf (juce::AudioProcessorParameter* p) { return p->getValue(); }
-    static void setQuietly (juce::AudioProcessorParameter* p, float v) { p->setValue (v); }
+    static float valueOf (juce::AudioProcessorParameter& p) { return p.getValue(); }
+    static void setQuietly (juce::AudioProcessorParameter& p, float v) { p.setValue (v); }
 
     static juce::AudioBuffer<float> ramp (int channels, int n)
     {

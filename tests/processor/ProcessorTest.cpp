@@ -12,13 +12,13 @@ TEST_F (Processor, DescribesItselfAsTheHostExpects)
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
     EXPECT_EQ (processor.getBypassParameter(), nullptr);
-    EXPECT_EQ (processor.presetExtension, juce::String ("xtmbp"));
-    EXPECT_FLOAT_EQ (processor.uiScale.get(), 1.0f);
-    EXPECT_FALSE (processor.settingsVisible.get());
-    EXPECT_FALSE (processor.isPrepared.get());
-    EXPECT_FALSE (processor.dspReady.get());
-    EXPECT_EQ (processor.blockSize, 512);
-    EXPECT_EQ (processor.maxBlockSize, 0);
+    EXPECT_EQ (processor.getPresetExtension(), juce::String ("xtmbp"));
+    EXPECT_FLOAT_EQ (processor.getUiScale(), 1.0f);
+    EXPECT_FALSE (processor.isSettingsVisible());
+    EXPECT_FALSE (processor.isPrepared());
+    EXPECT_FALSE (processor.isDspReady());
+    EXPECT_EQ (processor.getPreparedBlockSize(), 512);
+    EXPECT_EQ (processor.getMaxBlockSize(), 0);
 
     const auto name = processor.getProgramName (0);
     processor.changeProgramName (0, "Renamed");
@@ -69,32 +69,32 @@ TEST_F (Processor, MonoInputWithStereoOutputCopiesTheProcessedChannel)
 TEST_F (Processor, GrowFlagFollowsTheLargestBlockSoFar)
 {
     processor.prepareToPlay (48000.0, 256);
-    EXPECT_EQ (processor.powerAmp.getMaxBlockSize(), 256);
+    EXPECT_EQ (processor.getPowerAmp().getMaxBlockSize(), 256);
     processor.prepareToPlay (48000.0, 512);
-    EXPECT_EQ (processor.cabinet.getMaxBlockSize(), 512);
+    EXPECT_EQ (processor.getCabinet().getMaxBlockSize(), 512);
     processor.prepareToPlay (48000.0, 128);
-    EXPECT_EQ (processor.maxBlockSize, 512);
-    EXPECT_EQ (processor.blockSize, 128);
-    EXPECT_EQ (processor.powerAmp.getMaxBlockSize(), 128);
-    EXPECT_EQ (processor.cabinet.getMaxBlockSize(), 128);
-    EXPECT_FLOAT_EQ (processor.powerAmp.getSampleRate(), 48000.0f);
-    EXPECT_FLOAT_EQ (processor.cabinet.getSampleRate(), 48000.0f);
-    EXPECT_TRUE (processor.isPrepared.get());
-    EXPECT_TRUE (processor.dspReady.get());
+    EXPECT_EQ (processor.getMaxBlockSize(), 512);
+    EXPECT_EQ (processor.getPreparedBlockSize(), 128);
+    EXPECT_EQ (processor.getPowerAmp().getMaxBlockSize(), 128);
+    EXPECT_EQ (processor.getCabinet().getMaxBlockSize(), 128);
+    EXPECT_FLOAT_EQ (processor.getPowerAmp().getSampleRate(), 48000.0f);
+    EXPECT_FLOAT_EQ (processor.getCabinet().getSampleRate(), 48000.0f);
+    EXPECT_TRUE (processor.isPrepared());
+    EXPECT_TRUE (processor.isDspReady());
 }
 
 TEST_F (Processor, PreparationSendsEveryParameterToItsModuleParameter)
 {
-    setQuietly (processor.volume, 0.25f);     // no listener call: only the push can carry it
-    setQuietly (processor.cabType, 1.0f);     // "Off"
-    setQuietly (processor.oversampling, 2.0f / 3.0f);
+    setQuietly (processor.volumeParameter(), 0.25f); // no listener call: only the push can carry it
+    setQuietly (processor.cabTypeParameter(), 1.0f); // "Off"
+    setQuietly (processor.oversamplingParameter(), 2.0f / 3.0f);
     processor.prepareToPlay (44100.0, 128);
 
-    EXPECT_FLOAT_EQ (processor.powerAmp.getParameter (2), 0.25f);
-    EXPECT_FLOAT_EQ (processor.powerAmp.getParameter (4), 2.0f / 3.0f);
-    EXPECT_FLOAT_EQ (processor.cabinet.getParameter (1), 1.0f);
-    EXPECT_FLOAT_EQ (processor.powerAmp.getParameter (0), 1.0f);
-    EXPECT_FLOAT_EQ (processor.cabinet.getParameter (0), 1.0f);
+    EXPECT_FLOAT_EQ (processor.getPowerAmp().getParameter (2), 0.25f);
+    EXPECT_FLOAT_EQ (processor.getPowerAmp().getParameter (4), 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ (processor.getCabinet().getParameter (1), 1.0f);
+    EXPECT_FLOAT_EQ (processor.getPowerAmp().getParameter (0), 1.0f);
+    EXPECT_FLOAT_EQ (processor.getCabinet().getParameter (0), 1.0f);
 }
 
 TEST_F (Processor, AcceptsOnlyMatchingMonoOrStereoLayouts)

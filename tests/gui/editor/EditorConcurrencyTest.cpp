@@ -31,16 +31,16 @@ TEST_F (EditorConcurrency, AutomationWhileTheTimerRunsEndsShownInTheControls)
         juce::Random random (7);
         for (int i = 0; i < rounds; ++i)
         {
-            automate (*processor->volume, random.nextFloat());
-            automate (*processor->atten, random.nextFloat());
-            automate (*processor->cabType, (float) random.nextInt (4) / 3.0f);
-            automate (*processor->onBypass, random.nextBool() ? 1.0f : 0.0f);
-            automate (*processor->inputBoostType, (float) random.nextInt (4) / 3.0f);
-            automate (*processor->oversampling, (float) random.nextInt (4) / 3.0f);
+            automate (processor->volumeParameter(), random.nextFloat());
+            automate (processor->attenParameter(), random.nextFloat());
+            automate (processor->cabTypeParameter(), (float) random.nextInt (4) / 3.0f);
+            automate (processor->onBypassParameter(), random.nextBool() ? 1.0f : 0.0f);
+            automate (processor->inputBoostParameter(), (float) random.nextInt (4) / 3.0f);
+            automate (processor->oversamplingParameter(), (float) random.nextInt (4) / 3.0f);
         }
-        automate (*processor->volume, 0.3f);
-        automate (*processor->cabType, 1.0f);
-        automate (*processor->onBypass, 0.0f);
+        automate (processor->volumeParameter(), 0.3f);
+        automate (processor->cabTypeParameter(), 1.0f);
+        automate (processor->onBypassParameter(), 0.0f);
         done = true;
     });
 
@@ -60,5 +60,5 @@ TEST_F (EditorConcurrency, AutomationWhileTheTimerRunsEndsShownInTheControls)
     EXPECT_FLOAT_EQ ((float) e.volumeKnob_->getValue(), 0.3f);
     EXPECT_DOUBLE_EQ (e.cabSelectKnob_->getValue(), 3.0);
     EXPECT_FALSE (e.onSwitch_->getToggleState());
-    EXPECT_FALSE (processor->controlsNeedSync.get());
+    EXPECT_FALSE (processor->peekEditorFlags().controlsNeedSync);
 }

@@ -43,9 +43,9 @@ juce::Button& oversamplingToggle (QuorlePowerAmpAudioProcessorEditor& e, int k)
     return *e.settingsPanel_->oversamplingToggles[(size_t) k]->button;
 }
 
-auto cabType = [] (QuorlePowerAmpAudioProcessor& p) -> juce::AudioParameterChoice& { return *p.cabType; };
-auto inputBoost = [] (QuorlePowerAmpAudioProcessor& p) -> juce::AudioParameterChoice& { return *p.inputBoostType; };
-auto oversampling = [] (QuorlePowerAmpAudioProcessor& p) -> juce::AudioParameterChoice& { return *p.oversampling; };
+auto cabType = [] (QuorlePowerAmpAudioProcessor& p) -> juce::AudioParameterChoice& { return p.cabTypeParameter(); };
+auto inputBoost = [] (QuorlePowerAmpAudioProcessor& p) -> juce::AudioParameterChoice& { return p.inputBoostParameter(); };
+auto oversampling = [] (QuorlePowerAmpAudioProcessor& p) -> juce::AudioParameterChoice& { return p.oversamplingParameter(); };
 } // namespace
 
 TEST_P (EditorChoiceClicks, SetTheirChoice)
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (EditorControls, TheShortcutShowsOnTheSelectorAtTheNextTick)
 {
     clickButton (*editor->cab3ShortcutButton_);
-    EXPECT_EQ (processor->cabType->getIndex(), 2);
+    EXPECT_EQ (processor->cabTypeParameter().getIndex(), 2);
     editor->timerCallback();
     EXPECT_DOUBLE_EQ (editor->cabSelectKnob_->getValue(), 2.0);
 }
@@ -97,28 +97,28 @@ TEST_F (EditorControls, ASettingsToggleTurnsTheOthersInItsRowOff)
 
 TEST_F (EditorControls, ThePowerSwitchTogglesTheEffect)
 {
-    ASSERT_TRUE (processor->onBypass->get());
+    ASSERT_TRUE (processor->onBypassParameter().get());
     clickButton (*editor->onSwitch_);
-    EXPECT_FALSE (processor->onBypass->get());
+    EXPECT_FALSE (processor->onBypassParameter().get());
     clickButton (*editor->onSwitch_);
-    EXPECT_TRUE (processor->onBypass->get());
+    EXPECT_TRUE (processor->onBypassParameter().get());
 }
 
 TEST_F (EditorControls, TheGearShowsAndHidesTheSettingsStrip)
 {
     ASSERT_FALSE (editor->settingsPanel_->isVisible());
     clickButton (*editor->topPanel_->gearButton);
-    EXPECT_TRUE (processor->settingsVisible.get());
+    EXPECT_TRUE (processor->isSettingsVisible());
     EXPECT_TRUE (editor->settingsPanel_->isVisible());
     clickButton (*editor->topPanel_->gearButton);
-    EXPECT_FALSE (processor->settingsVisible.get());
+    EXPECT_FALSE (processor->isSettingsVisible());
     EXPECT_FALSE (editor->settingsPanel_->isVisible());
 }
 
 TEST_F (EditorControls, AStoredVisibleStripShowsOnOpening)
 {
     closeEditor();
-    processor->settingsVisible = true;
+    processor->setSettingsVisible (true);
     EXPECT_TRUE (openEditor().settingsPanel_->isVisible());
 }
 
@@ -129,7 +129,7 @@ TEST_F (EditorControls, DraggingTheKnobsSetsTheirParameters)
         juce::Slider& knob;
         juce::AudioParameterFloat& parameter;
     };
-    for (auto k : { Knob { *editor->volumeKnob_, *processor->volume }, Knob { *editor->attenKnob_, *processor->atten } })
+    for (auto k : { Knob { *editor->volumeKnob_, processor->volumeParameter() }, Knob { *editor->attenKnob_, processor->attenParameter() } })
     {
         const auto before = k.parameter.get();
         const auto centre = k.knob.getLocalBounds().getCentre().toFloat();
@@ -141,28 +141,28 @@ TEST_F (EditorControls, DraggingTheKnobsSetsTheirParameters)
 
 TEST_F (EditorControls, DraggingTheSelectorStepsTheCabinet)
 {
-    ASSERT_EQ (processor->cabType->getIndex(), 1);
+    ASSERT_EQ (processor->cabTypeParameter().getIndex(), 1);
     const auto centre = editor->cabSelectKnob_->getLocalBounds().getCentre().toFloat();
     drag (*editor->cabSelectKnob_, centre, centre.translated (0.0f, 300.0f));
-    EXPECT_EQ (processor->cabType->getIndex(), 0);
+    EXPECT_EQ (processor->cabTypeParameter().getIndex(), 0);
     drag (*editor->cabSelectKnob_, centre, centre.translated (0.0f, -300.0f));
-    EXPECT_EQ (processor->cabType->getIndex(), 3);
+    EXPECT_EQ (processor->cabTypeParameter().getIndex(), 3);
 }
 
 TEST_F (EditorControls, AltClickAndDoubleClickResetTheKnobs)
 {
-    automate (*processor->volume, 0.9f);
-    automate (*processor->atten, 0.9f);
-    automate (*processor->cabType, 1.0f);
+    automate (processor->volumeParameter(), 0.9f);
+    automate (processor->attenParameter(), 0.9f);
+    automate (processor->cabTypeParameter(), 1.0f);
     editor->timerCallback();
 
     const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
     GuiTest::press (*editor->volumeKnob_, editor->volumeKnob_->getLocalBounds().getCentre().toFloat(), alt);
-    EXPECT_FLOAT_EQ (processor->volume->get(), 0.5f) << "0.5, not the default 0.483";
+    EXPECT_FLOAT_EQ (processor->volumeParameter().get(), 0.5f) << "0.5, not the default 0.483";
 
     doubleClick (*editor->attenKnob_, {});
-    EXPECT_FLOAT_EQ (processor->atten->get(), 0.0f);
+    EXPECT_FLOAT_EQ (processor->attenParameter().get(), 0.0f);
 
     doubleClick (*editor->cabSelectKnob_, {});
-    EXPECT_EQ (processor->cabType->getIndex(), 0) << "\"1 x 12\", not the default \"4 x 12\"";
+    EXPECT_EQ (processor->cabTypeParameter().getIndex(), 0) << "\"1 x 12\", not the default \"4 x 12\"";
 }

@@ -33,13 +33,13 @@ TEST_P (EditorOpening, OpensAtTheScaledDefaultSizeWithinTheLimits)
     const auto& c = GetParam();
     if (c.storedWidth > 0)
         writeDefaultSize (c.storedWidth, c.storedHeight);
-    processor->uiScale = c.uiScale;
+    processor->setUiScale (c.uiScale);
 
     auto& e = openEditor();
 
     EXPECT_EQ (e.getWidth(), c.expectedWidth);
     EXPECT_EQ (e.getHeight(), c.expectedHeight);
-    EXPECT_FLOAT_EQ (processor->uiScale.get(), (float) c.expectedWidth / 650.0f);
+    EXPECT_FLOAT_EQ (processor->getUiScale(), (float) c.expectedWidth / 650.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -85,7 +85,7 @@ TEST_F (EditorLayout, ScaleFollowsTheWidth)
     EXPECT_FLOAT_EQ (scaleOf (*e.topPanel_), 1.0f);
 
     e.setSize (1300, 1060);
-    EXPECT_FLOAT_EQ (processor->uiScale.get(), 2.0f);
+    EXPECT_FLOAT_EQ (processor->getUiScale(), 2.0f);
     EXPECT_FLOAT_EQ (scaleOf (*e.effectContainer_), 1.0f);
     EXPECT_FLOAT_EQ (scaleOf (*e.topPanel_), 2.0f);
     EXPECT_FLOAT_EQ (scaleOf (*e.settingsPanel_), 2.0f);
@@ -95,7 +95,7 @@ TEST_F (EditorLayout, ScaleFollowsTheWidth)
 
     // Only the width counts.
     e.setSize (919, 10);
-    EXPECT_FLOAT_EQ (processor->uiScale.get(), 919.0f / 650.0f);
+    EXPECT_FLOAT_EQ (processor->getUiScale(), 919.0f / 650.0f);
 }
 
 TEST_F (EditorLayout, ReopensAtTheSizeItWasLeftAt)
@@ -173,7 +173,7 @@ TEST_F (EditorLayout, LaterResizesLeaveTheFrontAlone)
 
 TEST_F (EditorLayout, ShowsTheArtworkPixelForPixelAtScale2)
 {
-    processor->uiScale = 2.0f;
+    processor->setUiScale (2.0f);
     auto& e = openEditor();
     const auto image = GuiTest::snapshot (e);
     ASSERT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 1300, 1060));

@@ -34,7 +34,7 @@ void EditorFixture::closeEditor() { editor.reset(); }
 
 juce::File EditorFixture::writePreset (const juce::String& name)
 {
-    const auto file = getPresetFolder (false).getChildFile (name + "." + processor->presetExtension);
+    const auto file = getPresetFolder (false).getChildFile (name + "." + processor->getPresetExtension());
     file.getParentDirectory().createDirectory();
     processor->createStateXml (true)->writeTo (file);
     return file;

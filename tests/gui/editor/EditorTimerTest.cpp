@@ -50,12 +50,12 @@ struct EditorTimer : EditorFixture
 
 TEST_F (EditorTimer, OpensShowingTheProcessorState)
 {
-    automate (*processor->volume, 0.8f);
-    automate (*processor->atten, 0.25f);
-    automate (*processor->cabType, processor->cabType->convertTo0to1 (2.0f));
-    automate (*processor->onBypass, 0.0f);
-    automate (*processor->inputBoostType, processor->inputBoostType->convertTo0to1 (3.0f));
-    automate (*processor->oversampling, processor->oversampling->convertTo0to1 (1.0f));
+    automate (processor->volumeParameter(), 0.8f);
+    automate (processor->attenParameter(), 0.25f);
+    automate (processor->cabTypeParameter(), processor->cabTypeParameter().convertTo0to1 (2.0f));
+    automate (processor->onBypassParameter(), 0.0f);
+    automate (processor->inputBoostParameter(), processor->inputBoostParameter().convertTo0to1 (3.0f));
+    automate (processor->oversamplingParameter(), processor->oversamplingParameter().convertTo0to1 (1.0f));
 
     auto& e = openEditor();
 
@@ -66,28 +66,28 @@ TEST_F (EditorTimer, OpensShowingTheProcessorState)
     EXPECT_EQ (onToggle (e.settingsPanel_->inputBoostToggles), 3);
     EXPECT_EQ (onToggle (e.settingsPanel_->oversamplingToggles), 1);
     // The first tick ran in the constructor and took every flag.
-    EXPECT_FALSE (processor->controlsNeedSync.get());
-    EXPECT_FALSE (processor->programDisplayPending.get());
-    EXPECT_FALSE (processor->presetCheckPending.get());
+    EXPECT_FALSE (processor->peekEditorFlags().controlsNeedSync);
+    EXPECT_FALSE (processor->peekEditorFlags().programDisplayPending);
+    EXPECT_FALSE (processor->peekEditorFlags().presetCheckPending);
 }
 
 TEST_F (EditorTimer, HostAutomationShowsAtTheNextTickWithoutWritingBack)
 {
     auto& e = openEditor();
 
-    automate (*processor->volume, 0.125f);
-    automate (*processor->atten, 0.75f);
-    automate (*processor->cabType, processor->cabType->convertTo0to1 (3.0f));
-    automate (*processor->onBypass, 0.0f);
-    automate (*processor->inputBoostType, processor->inputBoostType->convertTo0to1 (2.0f));
-    automate (*processor->oversampling, processor->oversampling->convertTo0to1 (3.0f));
-    ASSERT_TRUE (processor->controlsNeedSync.get());
+    automate (processor->volumeParameter(), 0.125f);
+    automate (processor->attenParameter(), 0.75f);
+    automate (processor->cabTypeParameter(), processor->cabTypeParameter().convertTo0to1 (3.0f));
+    automate (processor->onBypassParameter(), 0.0f);
+    automate (processor->inputBoostParameter(), processor->inputBoostParameter().convertTo0to1 (2.0f));
+    automate (processor->oversamplingParameter(), processor->oversamplingParameter().convertTo0to1 (3.0f));
+    ASSERT_TRUE (processor->peekEditorFlags().controlsNeedSync);
 
     ParameterChangeCounter writes (*processor);
     e.timerCallback();
 
     EXPECT_EQ (writes.changes.load(), 0);
-    EXPECT_FALSE (processor->controlsNeedSync.get());
+    EXPECT_FALSE (processor->peekEditorFlags().controlsNeedSync);
     EXPECT_FLOAT_EQ ((float) e.volumeKnob_->getValue(), 0.125f);
     EXPECT_FLOAT_EQ ((float) e.attenKnob_->getValue(), 0.75f);
     EXPECT_DOUBLE_EQ (e.cabSelectKnob_->getValue(), 3.0);
@@ -99,8 +99,8 @@ TEST_F (EditorTimer, HostAutomationShowsAtTheNextTickWithoutWritingBack)
 TEST_F (EditorTimer, WithoutTheFlagTheControlsStay)
 {
     auto& e = openEditor();
-    automate (*processor->volume, 0.9f);
-    processor->controlsNeedSync = false;
+    automate (processor->volumeParameter(), 0.9f);
+    processor->takeControlsNeedSync();
 
     e.timerCallback();
     EXPECT_FLOAT_EQ ((float) e.volumeKnob_->getValue(), 0.483f);
@@ -111,8 +111,8 @@ TEST_F (EditorTimer, TheLampFollowsTheSwitchAtEveryTick)
     auto& e = openEditor();
     EXPECT_TRUE (sameImage (GuiTest::snapshot (*e.onLamp_), lampFrame (1.0f)));
 
-    automate (*processor->onBypass, 0.0f);
-    processor->controlsNeedSync = false;
+    automate (processor->onBypassParameter(), 0.0f);
+    processor->takeControlsNeedSync();
     e.timerCallback();
     EXPECT_TRUE (sameImage (GuiTest::snapshot (*e.onLamp_), lampFrame (0.0f)));
     EXPECT_FALSE (sameImage (lampFrame (0.0f), lampFrame (1.0f)));
@@ -129,10 +129,10 @@ TEST_F (EditorTimer, AProgramChangeShowsItsPresetAndChannel)
     program.presetPath[1] = "Crunch.xtmbp";
     program.activeChannel = 1;
     processor->setCurrentProgram (3);
-    ASSERT_TRUE (processor->programDisplayPending.get());
+    ASSERT_TRUE (processor->peekEditorFlags().programDisplayPending);
 
     e.timerCallback();
-    EXPECT_FALSE (processor->programDisplayPending.get());
+    EXPECT_FALSE (processor->peekEditorFlags().programDisplayPending);
     EXPECT_EQ (shownPresetName(), juce::String ("Crunch"));
     EXPECT_TRUE (e.topPanel_->page->copyButton->getToggleState()) << "the arrow points from B to A";
     EXPECT_TRUE (e.topPanel_->page->channelButtons[1]->getToggleState());
@@ -145,14 +145,14 @@ TEST_F (EditorTimer, TheModifiedMarkFollowsTheLiveState)
     auto& e = openEditor();
     EXPECT_EQ (shownPresetName(), juce::String ("PA 4x12"));
 
-    const auto stored = processor->volume->get();
-    automate (*processor->volume, 0.9f);
-    ASSERT_TRUE (processor->presetCheckPending.get());
+    const auto stored = processor->volumeParameter().get();
+    automate (processor->volumeParameter(), 0.9f);
+    ASSERT_TRUE (processor->peekEditorFlags().presetCheckPending);
     e.timerCallback();
-    EXPECT_FALSE (processor->presetCheckPending.get());
+    EXPECT_FALSE (processor->peekEditorFlags().presetCheckPending);
     EXPECT_EQ (shownPresetName(), juce::String ("PA 4x12*"));
 
-    automate (*processor->volume, stored);
+    automate (processor->volumeParameter(), stored);
     e.timerCallback();
     EXPECT_EQ (shownPresetName(), juce::String ("PA 4x12"));
 }

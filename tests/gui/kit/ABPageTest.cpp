@@ -59,27 +59,27 @@ TEST_F (ABPage, SwitchingToBLoadsItsStoredValuesAndName)
     processor->programStore().current().presetPath[1] = "Lead.xtmbp";
     openEditor();
     const auto bVolume = storedVolume (1);
-    automate (*processor->volume, 0.9f); // changes A only
+    automate (processor->volumeParameter(), 0.9f); // changes A only
     ASSERT_NE (storedVolume (0), bVolume);
-    processor->controlsNeedSync = false;
-    processor->presetCheckPending = false;
+    processor->takeControlsNeedSync();
+    processor->takePresetCheckPending();
 
     GuiTest::click (buttonB());
 
     EXPECT_EQ (processor->programStore().current().activeChannel.get(), 1);
-    EXPECT_FLOAT_EQ (processor->volume->get(), bVolume);
+    EXPECT_FLOAT_EQ (processor->volumeParameter().get(), bVolume);
     EXPECT_FLOAT_EQ (storedVolume (0), 0.9f) << "A keeps its values";
     EXPECT_TRUE (page().copyButton->getToggleState()) << "the arrow points from B to A";
     EXPECT_EQ (shownPresetName(), juce::String ("Lead"));
-    EXPECT_TRUE (processor->controlsNeedSync.get());
-    EXPECT_TRUE (processor->presetCheckPending.get());
+    EXPECT_TRUE (processor->peekEditorFlags().controlsNeedSync);
+    EXPECT_TRUE (processor->peekEditorFlags().presetCheckPending);
     EXPECT_FALSE (processor->isSuspended());
 
     editor->timerCallback();
     EXPECT_FLOAT_EQ ((float) editor->volumeKnob_->getValue(), bVolume);
 
     GuiTest::click (buttonA());
-    EXPECT_FLOAT_EQ (processor->volume->get(), 0.9f);
+    EXPECT_FLOAT_EQ (processor->volumeParameter().get(), 0.9f);
     EXPECT_FALSE (page().copyButton->getToggleState());
     EXPECT_EQ (shownPresetName(), juce::String ("PA 4x12"));
 }
@@ -89,7 +89,7 @@ TEST_F (ABPage, ClickingTheActiveChannelAppliesItAgain)
     openEditor();
     processor->programStore().current().channels[0].values[2] = 0.25f; // stored, not live
     GuiTest::click (buttonA());
-    EXPECT_FLOAT_EQ (processor->volume->get(), 0.25f);
+    EXPECT_FLOAT_EQ (processor->volumeParameter().get(), 0.25f);
 }
 
 TEST_F (ABPage, CopyWritesTheActiveChannelOverTheOther)
@@ -98,7 +98,7 @@ TEST_F (ABPage, CopyWritesTheActiveChannelOverTheOther)
     writePreset ("Lead");
     processor->programStore().current().presetPath[1] = "Lead.xtmbp";
     openEditor();
-    automate (*processor->volume, 0.9f);
+    automate (processor->volumeParameter(), 0.9f);
 
     ParameterChangeCounter writes (*processor);
     GuiTest::click (*page().copyButton);
@@ -107,11 +107,11 @@ TEST_F (ABPage, CopyWritesTheActiveChannelOverTheOther)
     EXPECT_EQ (processor->programStore().current().presetPath[1], juce::String ("Lead.xtmbp"));
 
     GuiTest::click (buttonB());
-    EXPECT_FLOAT_EQ (processor->volume->get(), 0.9f);
+    EXPECT_FLOAT_EQ (processor->volumeParameter().get(), 0.9f);
     EXPECT_EQ (shownPresetName(), juce::String ("Lead")) << "B keeps its own preset name";
 
     // From B the arrow copies B over A.
-    automate (*processor->volume, 0.3f);
+    automate (processor->volumeParameter(), 0.3f);
     GuiTest::click (*page().copyButton);
     EXPECT_FLOAT_EQ (storedVolume (0), 0.3f);
 }

@@ -16,9 +16,9 @@ struct AboutPage : EditorFixture
 {
     std::unique_ptr<AboutContent> openContent (float uiScale, bool showFft = false)
     {
-        processor->uiScale = uiScale;
+        processor->setUiScale (uiScale);
         auto& e = openEditor();
-        processor->uiScale = uiScale; // the editor's layout wrote its own
+        processor->setUiScale (uiScale); // the editor's layout wrote its own
         return std::make_unique<AboutContent> (e, showFft);
     }
 };

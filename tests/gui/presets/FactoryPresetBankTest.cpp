@@ -49,12 +49,12 @@ TEST (FactoryPresetBank, EveryPresetLoadsAsItsEntrySays)
         EXPECT_EQ (processor.loadPresetXml (xml.get()), PresetLoadResult::loaded) << entry.name;
         EXPECT_FALSE (processor.isModifiedAgainst (xml.get())) << entry.name;
 
-        EXPECT_EQ (processor.onBypass->get(), entry.effectOn) << entry.name;
-        EXPECT_EQ (processor.inputBoostType->getIndex(), entry.inputBoost) << entry.name;
-        EXPECT_NEAR (processor.volume->get(), entry.volume, 0.000005f) << entry.name;
-        EXPECT_NEAR (processor.atten->get(), entry.attenuation, 0.000005f) << entry.name;
-        EXPECT_EQ (processor.cabType->getIndex(), entry.cabinet) << entry.name;
-        EXPECT_EQ (processor.oversampling->getIndex(), entry.oversampling) << entry.name;
+        EXPECT_EQ (processor.onBypassParameter().get(), entry.effectOn) << entry.name;
+        EXPECT_EQ (processor.inputBoostParameter().getIndex(), entry.inputBoost) << entry.name;
+        EXPECT_NEAR (processor.volumeParameter().get(), entry.volume, 0.000005f) << entry.name;
+        EXPECT_NEAR (processor.attenParameter().get(), entry.attenuation, 0.000005f) << entry.name;
+        EXPECT_EQ (processor.cabTypeParameter().getIndex(), entry.cabinet) << entry.name;
+        EXPECT_EQ (processor.oversamplingParameter().getIndex(), entry.oversampling) << entry.name;
     }
 }
 

@@ -38,9 +38,9 @@ protected:
     // The editor's timer: the mark is checked whenever the processor asks for it.
     void tick()
     {
-        if (processor->presetCheckPending.get())
+        if (processor->peekEditorFlags().presetCheckPending)
         {
-            processor->presetCheckPending = false;
+            processor->takePresetCheckPending();
             list().updateModifiedMark();
         }
     }
@@ -167,18 +167,18 @@ TEST_F (PresetListTest, MarksTheNameWhileTheSoundDiffersFromThePreset)
     tick();
     EXPECT_EQ (box().getText(), "PA 4x12");
 
-    processor->volume->setValueNotifyingHost (0.7f); // a knob turned
+    processor->volumeParameter().setValueNotifyingHost (0.7f); // a knob turned
     tick();
     EXPECT_EQ (box().getText(), "PA 4x12*");
     EXPECT_EQ (box().getItemText (0), "PA 4x12*");
 
-    processor->volume->setValueNotifyingHost (0.483f); // and turned back
+    processor->volumeParameter().setValueNotifyingHost (0.483f); // and turned back
     tick();
     EXPECT_EQ (box().getText(), "PA 4x12");
     EXPECT_EQ (box().getItemText (0), "PA 4x12");
 
     // A rescan starts from the plain names and marks again.
-    processor->atten->setValueNotifyingHost (0.5f);
+    processor->attenParameter().setValueNotifyingHost (0.5f);
     list().refreshPresetList();
     EXPECT_EQ (box().getText(), "PA 4x12*");
 }
@@ -226,15 +226,15 @@ TEST_F (PresetListTest, ArrowsStepThroughThePresetsAndLoadThem)
 
     GuiTest::click (next());
     ASSERT_TRUE (pumpUntil ([this] { return currentPath() == preset ("B.xtmbp").getFullPathName(); }));
-    EXPECT_NEAR (processor->volume->get(), 0.4f, 1e-5f);
-    EXPECT_EQ (processor->inputBoostType->getIndex(), 1);
+    EXPECT_NEAR (processor->volumeParameter().get(), 0.4f, 1e-5f);
+    EXPECT_EQ (processor->inputBoostParameter().getIndex(), 1);
     EXPECT_EQ (box().getText(), "B");
     EXPECT_TRUE (prev().isEnabled());
     EXPECT_TRUE (next().isEnabled());
 
     GuiTest::click (next());
     ASSERT_TRUE (pumpUntil ([this] { return currentPath() == preset ("C.xtmbp").getFullPathName(); }));
-    EXPECT_NEAR (processor->volume->get(), 0.6f, 1e-5f);
+    EXPECT_NEAR (processor->volumeParameter().get(), 0.6f, 1e-5f);
     EXPECT_FALSE (next().isEnabled());
 
     // Disabled at the end: a click does nothing.
@@ -244,7 +244,7 @@ TEST_F (PresetListTest, ArrowsStepThroughThePresetsAndLoadThem)
 
     GuiTest::click (prev());
     ASSERT_TRUE (pumpUntil ([this] { return currentPath() == preset ("B.xtmbp").getFullPathName(); }));
-    EXPECT_NEAR (processor->volume->get(), 0.4f, 1e-5f);
+    EXPECT_NEAR (processor->volumeParameter().get(), 0.4f, 1e-5f);
 }
 
 TEST_F (PresetListTest, ChoosingFromTheOpenedListLoadsTheChoice)
@@ -253,15 +253,15 @@ TEST_F (PresetListTest, ChoosingFromTheOpenedListLoadsTheChoice)
     open();
     // Added while the editor is open: opening the list rescans the folder.
     writePreset (preset ("Warm.xtmbp"), { 1.0f, 0.0f, 0.65f, 0.25f, 0.0f, 1.0f / 3.0f });
-    processor->controlsNeedSync = false;
+    processor->takeControlsNeedSync();
 
     choose (2);
     ASSERT_TRUE (pumpUntil ([this] { return currentPath() == preset ("Warm.xtmbp").getFullPathName(); }));
-    EXPECT_NEAR (processor->volume->get(), 0.65f, 1e-5f);
-    EXPECT_NEAR (processor->atten->get(), 0.25f, 1e-5f);
-    EXPECT_EQ (processor->cabType->getIndex(), 0);
-    EXPECT_EQ (processor->oversampling->getIndex(), 1);
-    EXPECT_TRUE (processor->controlsNeedSync.get());
+    EXPECT_NEAR (processor->volumeParameter().get(), 0.65f, 1e-5f);
+    EXPECT_NEAR (processor->attenParameter().get(), 0.25f, 1e-5f);
+    EXPECT_EQ (processor->cabTypeParameter().getIndex(), 0);
+    EXPECT_EQ (processor->oversamplingParameter().getIndex(), 1);
+    EXPECT_TRUE (processor->peekEditorFlags().controlsNeedSync);
     EXPECT_EQ (box().getText(), "Warm");
     tick();
     EXPECT_EQ (box().getText(), "Warm"); // loaded, so not modified
@@ -275,7 +275,7 @@ TEST_F (PresetListTest, DismissingTheOpenedListLoadsNothing)
     choose (0);
     pump (200);
     EXPECT_EQ (currentPath(), "PA 4x12.xtmbp");
-    EXPECT_NEAR (processor->volume->get(), 0.483f, 1e-6f);
+    EXPECT_NEAR (processor->volumeParameter().get(), 0.483f, 1e-6f);
 }
 
 TEST_F (PresetListTest, ANewerPresetIsAppliedWithAWarning)
@@ -290,7 +290,7 @@ TEST_F (PresetListTest, ANewerPresetIsAppliedWithAWarning)
     EXPECT_EQ (box->getName(), "Future.xtmbp");
     EXPECT_EQ (box->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_TRUE (box->getDescription().contains ("was made using a newer version of Quorle Power Amp"));
-    EXPECT_NEAR (processor->volume->get(), 0.9f, 1e-5f);
+    EXPECT_NEAR (processor->volumeParameter().get(), 0.9f, 1e-5f);
     EXPECT_EQ (currentPath(), preset ("Future.xtmbp").getFullPathName());
 
     GuiTest::click (*findButton (*box, "OK"));
@@ -316,12 +316,12 @@ TEST_F (PresetListTest, AFileThatIsNotOurPresetAppliesNothingAndIsNotRemembered)
         ASSERT_TRUE (userPresetFolder().createDirectory());
         c.write (preset ("Foreign.xtmbp"));
         open();
-        processor->volume->setValueNotifyingHost (0.3f);
+        processor->volumeParameter().setValueNotifyingHost (0.3f);
 
         choose (1); // Foreign
         pump (300);
         EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << c.name; // no message
-        EXPECT_NEAR (processor->volume->get(), 0.3f, 1e-6f) << c.name;
+        EXPECT_NEAR (processor->volumeParameter().get(), 0.3f, 1e-6f) << c.name;
         EXPECT_EQ (currentPath(), "PA 4x12.xtmbp") << c.name;
         tick();
         EXPECT_EQ (box().getText(), "PA 4x12*") << c.name;
@@ -340,7 +340,7 @@ TEST_F (PresetListTest, AVanishedFileLoadsNothing)
     list().comboBox->setSelectedItemIndex (0, juce::sendNotificationAsync); // as a click would
     pump (200);
     EXPECT_EQ (currentPath(), "PA 4x12.xtmbp");
-    EXPECT_NEAR (processor->volume->get(), 0.483f, 1e-6f);
+    EXPECT_NEAR (processor->volumeParameter().get(), 0.483f, 1e-6f);
 }
 
 #if ! JUCE_WINDOWS
@@ -385,7 +385,7 @@ TEST_F (PresetListTest, TheModifiedMarkReadsThePresetOnce)
 
     // Rewritten behind the list's back with the volume the knob is about to take.
     writePreset (preset ("PA 4x12.xtmbp"), { 1.0f, 0.0f, 0.7f });
-    processor->volume->setValueNotifyingHost (0.7f);
+    processor->volumeParameter().setValueNotifyingHost (0.7f);
     tick();
     EXPECT_EQ (box().getText(), "PA 4x12*");
 

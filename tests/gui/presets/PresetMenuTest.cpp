@@ -157,7 +157,7 @@ TEST_F (PresetMenuTest, DismissingTheMenuRunsNothing)
 {
     writePreset (preset ("PA 4x12.xtmbp"));
     open();
-    processor->volume->setValueNotifyingHost (0.7f);
+    processor->volumeParameter().setValueNotifyingHost (0.7f);
     choose (0);
     pump (200);
     EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
@@ -201,8 +201,8 @@ TEST_F (PresetMenuTest, SavePresetAsksFirstAndSavesOnlyOnYes)
         ASSERT_TRUE (documentsFolder.deleteRecursively());
         writePreset (preset ("PA 4x12.xtmbp"));
         open();
-        processor->volume->setValueNotifyingHost (0.7f);
-        processor->presetCheckPending = false;
+        processor->volumeParameter().setValueNotifyingHost (0.7f);
+        processor->takePresetCheckPending();
 
         choose (1);
         auto* box = waitForModal<juce::AlertWindow>();
@@ -217,7 +217,7 @@ TEST_F (PresetMenuTest, SavePresetAsksFirstAndSavesOnlyOnYes)
         EXPECT_EQ (currentPath(), "PA 4x12.xtmbp"); // stays relative
         if (c.reply == Answer::yes)
         {
-            EXPECT_TRUE (processor->presetCheckPending.get());
+            EXPECT_TRUE (processor->peekEditorFlags().presetCheckPending);
             EXPECT_EQ (listBox().getText(), "PA 4x12");
         }
         editor.reset();
@@ -236,7 +236,7 @@ TEST_F (PresetMenuTest, SavePresetWritesThePresetCurrentWhenAnswered)
     auto* box = waitForModal<juce::AlertWindow>();
     ASSERT_NE (box, nullptr);
     processor->setCurrentProgram (1); // the host switches programs while the question is open
-    processor->volume->setValueNotifyingHost (0.25f);
+    processor->volumeParameter().setValueNotifyingHost (0.25f);
     answer (*box, Answer::yes);
 
     pumpUntil ([] { return savedVolume (preset ("Second.xtmbp")) == 0.25f; });
@@ -289,7 +289,7 @@ TEST_F (PresetMenuTest, SavePresetInsideTheFolderAsksAsUsual)
         writePreset (preset ("Sub/Inside.xtmbp"));
         open();
         currentPath() = path;
-        processor->volume->setValueNotifyingHost (0.6f);
+        processor->volumeParameter().setValueNotifyingHost (0.6f);
 
         choose (1);
         auto* box = waitForModal<juce::AlertWindow>();
@@ -319,7 +319,7 @@ TEST_F (PresetMenuTest, SaveAsWritesTheChosenNameWithTheExtension)
     ASSERT_FALSE (userPresetFolder().exists());
     for (const auto& c : cases)
     {
-        processor->volume->setValueNotifyingHost (0.55f);
+        processor->volumeParameter().setValueNotifyingHost (0.55f);
         choose (2);
         auto* dialog = waitForModal<juce::FileChooserDialogBox>();
         ASSERT_NE (dialog, nullptr);
@@ -359,7 +359,7 @@ TEST_F (PresetMenuTest, AFileChosenInTheDialogMayBeSavedAgainInPlace)
     ASSERT_TRUE (gig.existsAsFile());
     EXPECT_EQ (currentPath(), gig.getFullPathName());
 
-    processor->volume->setValueNotifyingHost (0.8f);
+    processor->volumeParameter().setValueNotifyingHost (0.8f);
     choose (1);
     auto* box = waitForModal<juce::AlertWindow>();
     ASSERT_NE (box, nullptr);
@@ -371,7 +371,7 @@ TEST_F (PresetMenuTest, AFileChosenInTheDialogMayBeSavedAgainInPlace)
     // Another editor did not choose it: there, "Save Preset" asks where instead.
     editor.reset();
     editor = std::make_unique<Editor> (*processor);
-    processor->volume->setValueNotifyingHost (0.1f);
+    processor->volumeParameter().setValueNotifyingHost (0.1f);
     choose (1);
     cancelSaveDialog();
     EXPECT_FLOAT_EQ (savedVolume (gig), 0.8f);

@@ -49,7 +49,7 @@ inline void checkInvariants()
     auto& p = processor();
     require (p.programStore().storedIndex() >= 0 && p.programStore().storedIndex() < numPrograms);
     require (! p.isSuspended());
-    require (std::isfinite (p.uiScale.get()));
+    require (std::isfinite (p.getUiScale()));
     for (auto& program : p.programStore())
     {
         require (program.activeChannel.get() == 0 || program.activeChannel.get() == 1);

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto block = FuzzProcessor::asStateBlock (data, size);
     FuzzProcessor::processor().setCurrentProgramStateInformation (block.getData(), (int) block.getSize());
     // A refused block leaves the processor untouched; one that was read must leave it whole.
-    if (FuzzProcessor::processor().lastState != nullptr)
+    if (FuzzProcessor::processor().getLastState() != nullptr)
         FuzzProcessor::checkInvariantsAndRoundTrip();
     return 0;
 }
