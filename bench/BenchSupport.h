@@ -19,8 +19,7 @@ inline double threadCpuNanoseconds()
 // which lands inside every interval: the median of many empty intervals, taken once.
 inline double clockOverheadNanoseconds()
 {
-    static const double overhead = []
-    {
+    static const double overhead = [] {
         std::vector<double> empty (2001);
         for (auto& e : empty)
         {

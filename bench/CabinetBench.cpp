@@ -76,8 +76,7 @@ bool loadJuceConvolution (juce::dsp::Convolution& convolution, const juce::Audio
     convolution.loadImpulseResponse (std::move (copy), rate, juce::dsp::Convolution::Stereo::no,
                                      juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
     juce::AudioBuffer<float> buffer (2, blockSize);
-    auto process = [&]
-    {
+    auto process = [&] {
         buffer.clear();
         juce::dsp::AudioBlock<float> block (buffer);
         convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
@@ -120,22 +119,20 @@ bool writeResponse (const juce::File& file, const juce::AudioBuffer<float>& resp
 juce::MemoryBlock lspConvolverState (const juce::File& response)
 {
     juce::MemoryOutputStream state;
-    const auto record = [&state] (const char* id, const void* value, size_t size)
-    {
+    const auto record = [&state] (const char* id, const void* value, size_t size) {
         const auto idSize = std::strlen (id) + 1;
         state.writeIntBigEndian ((int) (idSize + size));
         state.write (id, idSize);
         state.write (value, size);
     };
-    const auto control = [&record] (const char* id, float value)
-    {
+    const auto control = [&record] (const char* id, float value) {
         juce::MemoryOutputStream bytes;
         bytes.writeFloatBigEndian (value);
         record (id, bytes.getData(), bytes.getDataSize());
     };
     const auto path = response.getFullPathName();
     record ("ifn0", path.toRawUTF8(), path.getNumBytesAsUTF8() + 1); // file 1
-    control ("cs_l", 1.0f); // "File 1 Left": the file's only channel
+    control ("cs_l", 1.0f);                                          // "File 1 Left": the file's only channel
     control ("cs_r", 1.0f);
     control ("dry", 0.0f);
     control ("wet", 1.0f);

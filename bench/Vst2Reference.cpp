@@ -2,7 +2,7 @@
 
 namespace
 {
-using PluginEntry = Vst2::AEffect* (VSTCALLBACK*) (Vst2::audioMasterCallback);
+using PluginEntry = Vst2::AEffect*(VSTCALLBACK*) (Vst2::audioMasterCallback);
 
 // A host that only says which interface version it speaks: no transport (a null time info),
 // no block size before it is set, automation and latency reports ignored.

@@ -3,8 +3,8 @@
 // A third-party VST2 plug-in loaded straight from its library and driven through its raw
 // interface, as a yardstick for our own processing: no host layer between the timer and the
 // plug-in's processReplacing.
-#include <juce_core/juce_core.h>
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
 
 #include "Vst2Interface.h"
 

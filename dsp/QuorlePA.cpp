@@ -255,8 +255,7 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
 {
     hasProcessed = true;
 
-    auto silence = [&]
-    {
+    auto silence = [&] {
         for (int c = 0; c < NumChannels; ++c)
             std::fill (channels[c], channels[c] + numSamples, 0.0f);
     };

@@ -41,7 +41,7 @@ struct StereoSample
     }
 
     // A mask per lane: all ones where the comparison holds.
-    friend __m128d operator< (StereoSample a, StereoSample b) { return _mm_cmplt_pd (a.v, b.v); }
+    friend __m128d operator<(StereoSample a, StereoSample b) { return _mm_cmplt_pd (a.v, b.v); }
     friend __m128d operator>= (StereoSample a, StereoSample b) { return _mm_cmpge_pd (a.v, b.v); }
     friend __m128d operator== (StereoSample a, StereoSample b) { return _mm_cmpeq_pd (a.v, b.v); }
 };

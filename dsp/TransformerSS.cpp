@@ -11,18 +11,24 @@ namespace
 {
 struct TableChoice
 {
-    int rateKey; // running rate in kHz, truncated
+    int rateKey;  // running rate in kHz, truncated
     double scale; // the input value that maps to the last entry
 };
 
 constexpr TableChoice tableChoices[TransformerSS::numTables] = {
-    { 44, 132863.0 },  { 48, 144392.0 },  { 88, 263207.0 },   { 96, 286256.0 },
-    { 176, 523816.0 }, { 192, 569909.0 }, { 352, 1045000.0 }, { 384, 1137182.0 },
+    { 44, 132863.0 },
+    { 48, 144392.0 },
+    { 88, 263207.0 },
+    { 96, 286256.0 },
+    { 176, 523816.0 },
+    { 192, 569909.0 },
+    { 352, 1045000.0 },
+    { 384, 1137182.0 },
 };
 
 // The running rate each table was made for.
-constexpr float listedRates[TransformerSS::numTables] = { 44100.0f,  48000.0f,  88200.0f,  96000.0f,
-                                                         176400.0f, 192000.0f, 352800.0f, 384000.0f };
+constexpr float listedRates[TransformerSS::numTables] = { 44100.0f, 48000.0f, 88200.0f, 96000.0f,
+                                                          176400.0f, 192000.0f, 352800.0f, 384000.0f };
 
 static_assert (TransformerTables::numTables == TransformerSS::numTables, "one table per running rate");
 } // namespace

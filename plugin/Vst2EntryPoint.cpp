@@ -20,7 +20,7 @@ namespace
 Vst2::AEffectDispatcherProc juceDispatcher = nullptr;
 
 Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index,
-                                                Vst2::VstIntPtr value, void* ptr, float opt)
+                                               Vst2::VstIntPtr value, void* ptr, float opt)
 {
     // While an editor is open the host's GUI thread is JUCE's message thread.
     if (opcode == Vst2::effEditClose && juce::MessageManager::existsAndIsCurrentThread())
@@ -32,9 +32,9 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
 } // namespace
 
 #if JUCE_WINDOWS
- #define QPA_VST2_EXPORT extern "C" __declspec (dllexport)
+#define QPA_VST2_EXPORT extern "C" __declspec(dllexport)
 #else
- #define QPA_VST2_EXPORT extern "C" __attribute__ ((visibility ("default")))
+#define QPA_VST2_EXPORT extern "C" __attribute__ ((visibility ("default")))
 #endif
 
 QPA_VST2_EXPORT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster);

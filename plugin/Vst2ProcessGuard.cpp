@@ -15,10 +15,10 @@ struct Guard
 {
     std::atomic<Vst2::AEffect*> effect { nullptr };
     std::atomic<bool> busy { false };
-    bool resumed = false;                          // written and read inside `busy`
-    bool mainsSwitched = false;                    // a resume or suspend has come (inside `busy`)
+    bool resumed = false;       // written and read inside `busy`
+    bool mainsSwitched = false; // a resume or suspend has come (inside `busy`)
     std::atomic<int> announcedBlockSize { juceDefaultBlockSize };
-    std::atomic<int> pieceLength { 0 };           // the smallest size announced since the resume
+    std::atomic<int> pieceLength { 0 }; // the smallest size announced since the resume
 
     bool tryEnter() noexcept
     {

@@ -12,7 +12,7 @@
 //   - a block longer than every size announced since the resume is processed in pieces of that
 //     size, which also spares the plug-in the growth of its buffers on the audio thread.
 #ifndef __cdecl
- #define __cdecl
+#define __cdecl
 #endif
 namespace Vst2
 {

@@ -7,7 +7,7 @@ struct ParameterRecord
 {
     int parameterIndex = 0;
     juce::String name;
-    int maxValue = 0;   // 0: boolean; > 0: number (integer when isChoice); < 0: ignored
+    int maxValue = 0; // 0: boolean; > 0: number (integer when isChoice); < 0: ignored
     bool isChoice = false;
     float value = 0.0f; // plain value at creation, which is the default
 

@@ -14,8 +14,7 @@ const juce::String initialPresetPath { "PA 4x12.xtmbp" };
 
 void QuorlePowerAmpAudioProcessor::createParameters()
 {
-    auto add = [this] (auto parameter, auto*& member)
-    {
+    auto add = [this] (auto parameter, auto*& member) {
         member = parameter.get();
         addParameter (parameter.release());
         parameterRecords.push_back (std::make_unique<ParameterRecord> (ParameterRecord::fromParameter (*member)));

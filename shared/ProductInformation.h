@@ -6,8 +6,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-extern const juce::String productFileName;       // base name of the product's folders and files
-extern const juce::String productDisplayName;    // the name users see
+extern const juce::String productFileName;    // base name of the product's folders and files
+extern const juce::String productDisplayName; // the name users see
 extern const juce::String companyName;
 extern const juce::String productVersion;
 extern const juce::String versionLabel;

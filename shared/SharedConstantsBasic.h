@@ -12,9 +12,9 @@ namespace
 //==============================================================================
 // About texts
 const juce::String developedByLabel { "Developed by :" };
-const juce::StringArray creditNames { "Tomasz Reiwald",  "Ilka Brenner",     "Okon Lindqvist",  "Mara Delacourt",
-                                      "Janek Horvath",   "Sunniva Ardal",    "Felix Ombretti",  "Rui Matsuda",
-                                      "Anouk Verhaegen", "Dario Kestenbaum", "Leena Pihlaja",   "Bastien Morel",
+const juce::StringArray creditNames { "Tomasz Reiwald", "Ilka Brenner", "Okon Lindqvist", "Mara Delacourt",
+                                      "Janek Horvath", "Sunniva Ardal", "Felix Ombretti", "Rui Matsuda",
+                                      "Anouk Verhaegen", "Dario Kestenbaum", "Leena Pihlaja", "Bastien Morel",
                                       "Hana Kovarikova", "Corin Ashdown" };
 
 //==============================================================================

@@ -16,6 +16,6 @@ const juce::StringArray oversamplingNames { "OFF", "2x", "4x", "8x" };
 const juce::Array<juce::StringArray> stringArrayList;
 const juce::StringArray panModeNames { "L", "R", "CENTER" };
 const juce::Array<juce::Rectangle<int>> topBarLayoutWide { juce::Rectangle<int> { 0, 0, 650, 30 },
-                                                          juce::Rectangle<int> { 130, 3, 390, 24 } };
+                                                           juce::Rectangle<int> { 130, 3, 390, 24 } };
 const juce::Array<juce::Path> meterIconPaths2 = meterIconPathData::buildPaths();
 } // namespace

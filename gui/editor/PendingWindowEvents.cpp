@@ -1,9 +1,9 @@
 #include "PendingWindowEvents.h"
 
 #if JUCE_LINUX || JUCE_BSD
- #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
- #include <juce_gui_basics/juce_gui_basics.h>
- #include <juce_events/native/juce_linux_EventLoopInternal.h>
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #endif
 
 PendingWindowEvents::PendingWindowEvents() { startTimerHz (50); }

@@ -153,12 +153,10 @@ void QuorlePowerAmpAudioProcessorEditor::createAmplifierControls()
                               cabinetFrames, false);
     cabSelectKnob_->setValue (audioProcessor.cabTypeParameter().getIndex(), juce::dontSendNotification);
     setUpKnob (*cabSelectKnob_, 0.0, false, effectContainer_.get(), popupLookAndFeel);
-    cabSelectKnob_->onValueChange = [this]
-    { audioProcessor.cabTypeParameter() = juce::roundToInt (cabSelectKnob_->getValue()); };
+    cabSelectKnob_->onValueChange = [this] { audioProcessor.cabTypeParameter() = juce::roundToInt (cabSelectKnob_->getValue()); };
 
     // Invisible click areas over the cabinet names printed on the front.
-    const auto makeShortcut = [this] (const char* name, int cabinet)
-    {
+    const auto makeShortcut = [this] (const char* name, int cabinet) {
         auto button = std::make_unique<Varnex2StateKickButton> (name);
         effectContainer_->addAndMakeVisible (*button);
         button->onClick = [this, cabinet] { audioProcessor.cabTypeParameter() = cabinet; };
@@ -192,14 +190,12 @@ void QuorlePowerAmpAudioProcessorEditor::createPanels()
     addChildComponent (*settingsPanel_);
     settingsPanel_->setVisible (audioProcessor.isSettingsVisible());
 
-    topPanel_->gearButton->onClick = [this]
-    {
+    topPanel_->gearButton->onClick = [this] {
         audioProcessor.setSettingsVisible (! audioProcessor.isSettingsVisible());
         settingsPanel_->setVisible (audioProcessor.isSettingsVisible());
     };
 
-    topPanel_->presetMenu->onKeepSizeAsDefault = [this] (int width, int height)
-    {
+    topPanel_->presetMenu->onKeepSizeAsDefault = [this] (int width, int height) {
         defaultWidth = width;
         defaultHeight = height;
         saveEditorSettings();

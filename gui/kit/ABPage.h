@@ -36,8 +36,7 @@ public:
         }
 
         // Only the stored values move; the live values already are the active channel's.
-        copyButton->onClick = [this, &processor]
-        {
+        copyButton->onClick = [this, &processor] {
             if (channelButtons[0]->getToggleState())
                 processor.copyChannel (0, 1);
             else if (channelButtons[1]->getToggleState())

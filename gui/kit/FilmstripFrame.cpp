@@ -45,9 +45,8 @@ void drawFilmstripFrame (juce::Graphics& g, const juce::Component& component, co
     // One reduced pixel to one screen pixel; the component's clip trims what lies beyond it.
     const double onScreenWidth = (double) component.getWidth() * scale, onScreenHeight = (double) component.getHeight() * scale;
     const auto reduced = SharedReducedFrames::getInstance()->cache.get (image, source, width, height,
-                                                                         imageWidth / onScreenWidth, frameHeight / onScreenHeight);
-    g.drawImageTransformed (reduced, juce::AffineTransform::scale ((float) (component.getWidth() / onScreenWidth),
-                                                                   (float) (component.getHeight() / onScreenHeight)),
+                                                                        imageWidth / onScreenWidth, frameHeight / onScreenHeight);
+    g.drawImageTransformed (reduced, juce::AffineTransform::scale ((float) (component.getWidth() / onScreenWidth), (float) (component.getHeight() / onScreenHeight)),
                             false);
 }
 } // namespace Varnex

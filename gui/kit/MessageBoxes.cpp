@@ -69,8 +69,7 @@ void showYesNoBox (const juce::String& title, const juce::String& message, juce:
                              .withButton ("NO")
                              .withAssociatedComponent (owner);
 
-    juce::NativeMessageBox::showAsync (options, [callback = std::move (callback)] (int result)
-    {
+    juce::NativeMessageBox::showAsync (options, [callback = std::move (callback)] (int result) {
         if (callback)
             callback (yesNoIndexFromResult (result));
     });

@@ -53,8 +53,7 @@ public:
         addAndMakeVisible (next);
         next->onClick = [this] { stepBy (1); };
 
-        comboBox->onChange = [this]
-        {
+        comboBox->onChange = [this] {
             loadPresetByIndex (comboBox->getSelectedItemIndex());
             updatePrevNextButtons (comboBox->getSelectedItemIndex());
         };
@@ -233,7 +232,7 @@ public:
     P* processor;
     E* editor;
     juce::OwnedArray<juce::DrawableButton> navButtons; // Prev, Next
-    juce::Array<juce::File> presetFiles;              // item ID k is presetFiles[k - 1]
+    juce::Array<juce::File> presetFiles;               // item ID k is presetFiles[k - 1]
     std::unique_ptr<ComboBox> comboBox;
 
 private:

@@ -103,8 +103,7 @@ public:
     void showPresetMenu()
     {
         createPopupMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (hamburgerButton.get()),
-                                         [safeThis = juce::Component::SafePointer<Preset> (this)] (int itemId)
-                                         {
+                                         [safeThis = juce::Component::SafePointer<Preset> (this)] (int itemId) {
                                              if (safeThis != nullptr)
                                                  safeThis->menuItemChosen (itemId);
                                          });
@@ -163,7 +162,7 @@ public:
 
     P* processor;
     E* editor;
-    int width;  // the editor's design size, which the size commands scale
+    int width; // the editor's design size, which the size commands scale
     int height;
     LookAndFeel lookAndFeel;
     std::unique_ptr<Varnex::Button::Hamburger> hamburgerButton;
@@ -185,8 +184,7 @@ private:
         }
 
         const auto name = getPresetFolder (false).getChildFile (path).getFileNameWithoutExtension();
-        confirmOverwrite (name, this, [safeThis = juce::Component::SafePointer<Preset> (this)] (int button)
-        {
+        confirmOverwrite (name, this, [safeThis = juce::Component::SafePointer<Preset> (this)] (int button) {
             if (safeThis == nullptr || button != 0)
                 return;
 
@@ -208,8 +206,7 @@ private:
         fileChooser = std::make_unique<juce::FileChooser> ("Save", folder, "*." + processor->getPresetExtension(), true, false,
                                                            nullptr);
         fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                                  [safeThis = juce::Component::SafePointer<Preset> (this)] (const juce::FileChooser& chooser)
-                                  {
+                                  [safeThis = juce::Component::SafePointer<Preset> (this)] (const juce::FileChooser& chooser) {
                                       if (safeThis != nullptr)
                                           safeThis->saveToChosenFile (chooser.getResult());
                                   });

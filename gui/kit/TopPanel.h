@@ -45,8 +45,7 @@ public:
         page->channelButtons[0]->onClick = [this] { switchChannel (0); };
         page->channelButtons[1]->onClick = [this] { switchChannel (1); };
 
-        presetMenu->onPresetSaved = [this] (const juce::String& path)
-        {
+        presetMenu->onPresetSaved = [this] (const juce::String& path) {
             presetList->refreshPresetList();
             presetList->showPresetName (path);
         };

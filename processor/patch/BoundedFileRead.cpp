@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #if ! JUCE_WINDOWS
- #include <cerrno>
- #include <fcntl.h>
- #include <sys/stat.h>
- #include <unistd.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace BoundedFileRead
@@ -76,7 +76,9 @@ std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, size_t
     if (descriptor.fd < 0)
         return std::nullopt;
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat (descriptor.fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0
         || (juce::uint64) info.st_size > (juce::uint64) maxBytes)
         return std::nullopt;

@@ -45,7 +45,7 @@ constexpr double maxNumberMagnitude = 1.0e6;
 // What loading a preset did. 3 is not used.
 enum class PresetLoadResult : int
 {
-    notAPatch = 0,         // no XML, another root, or no Properties: nothing applied
+    notAPatch = 0, // no XML, another root, or no Properties: nothing applied
     loaded = 1,
     otherProduct = 2,      // another product's identifier: nothing applied
     newerPresetVersion = 4 // applied, but written by a newer preset version

@@ -29,11 +29,11 @@ inline std::unique_ptr<juce::AudioProcessor> createInstance()
 inline juce::Array<juce::AudioChannelSet> stemFormats()
 {
     using S = juce::AudioChannelSet;
-    return { S::mono(),          S::stereo(),          S::createLCR(),        S::createLCRS(),
-             S::quadraphonic(),  S::create5point0(),   S::create5point1(),    S::create6point0(),
+    return { S::mono(), S::stereo(), S::createLCR(), S::createLCRS(),
+             S::quadraphonic(), S::create5point0(), S::create5point1(), S::create6point0(),
              S::create6point1(), S::create7point0SDDS(), S::create7point1SDDS(), S::create7point0(),
              S::create7point1(), S::create7point0point2(), S::create7point1point2(), S::ambisonic (1),
-             S::ambisonic (2),   S::ambisonic (3) };
+             S::ambisonic (2), S::ambisonic (3) };
 }
 
 // Whether the client registers a component for this main input and output: the buses must

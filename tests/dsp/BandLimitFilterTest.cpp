@@ -61,9 +61,15 @@ TEST (BandLimitFilter, SetsFollowTheBandOfTheRate)
         float rate, mode, sameAsRate, sameAsMode;
     };
     const Case cases[] = {
-        { 34049.9f, mode1, 24000.0f, mode1 }, { 34049.9f, mode2, 24000.0f, mode1 }, { 34049.9f, mode3, 24000.0f, mode1 },
-        { 34050.0f, mode3, 44100.0f, mode3 }, { 88200.0f, mode3, 44100.0f, mode1 }, { 48000.0f, mode3, 32000.0f, mode1 },
-        { 48000.0f, mode3, 32000.0f, mode3 }, { 352800.0f, mode1, 384000.0f, mode1 }, { 67999.0f, mode2, 48000.0f, mode2 },
+        { 34049.9f, mode1, 24000.0f, mode1 },
+        { 34049.9f, mode2, 24000.0f, mode1 },
+        { 34049.9f, mode3, 24000.0f, mode1 },
+        { 34050.0f, mode3, 44100.0f, mode3 },
+        { 88200.0f, mode3, 44100.0f, mode1 },
+        { 48000.0f, mode3, 32000.0f, mode1 },
+        { 48000.0f, mode3, 32000.0f, mode3 },
+        { 352800.0f, mode1, 384000.0f, mode1 },
+        { 67999.0f, mode2, 48000.0f, mode2 },
         { 68000.0f, mode2, 88200.0f, mode2 },
     };
     for (const auto& c : cases)

@@ -1,5 +1,5 @@
-#include "FFTReal.h"
 #include "cabinet/CabinetResponses.h"
+#include "FFTReal.h"
 
 #include <gtest/gtest.h>
 

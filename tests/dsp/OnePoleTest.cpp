@@ -65,8 +65,12 @@ TEST (OnePole, MagnitudeMatchesTheOnePoleTransferFunction)
         double frequency;
     };
     const Case cases[] = {
-        { 1000.0f, 44100.0f, 100.0 },  { 1000.0f, 44100.0f, 1000.0 }, { 1000.0f, 44100.0f, 8000.0 },
-        { 16000.0f, 88200.0f, 5000.0 }, { 16000.0f, 352800.0f, 16000.0 }, { 7.23f, 44100.0f, 20.0 },
+        { 1000.0f, 44100.0f, 100.0 },
+        { 1000.0f, 44100.0f, 1000.0 },
+        { 1000.0f, 44100.0f, 8000.0 },
+        { 16000.0f, 88200.0f, 5000.0 },
+        { 16000.0f, 352800.0f, 16000.0 },
+        { 7.23f, 44100.0f, 20.0 },
     };
     for (const auto& c : cases)
     {
@@ -77,9 +81,9 @@ TEST (OnePole, MagnitudeMatchesTheOnePoleTransferFunction)
         const double expectedHigh = p * 2.0 * std::sin (w / 2.0) / denominator;
 
         OnePole lowpass;
-    configure (lowpass, c.cutoff, c.rate);
+        configure (lowpass, c.cutoff, c.rate);
         OnePole highpass;
-    configure (highpass, c.cutoff, c.rate);
+        configure (highpass, c.cutoff, c.rate);
         const int settle = (int) c.rate, measure = (int) c.rate / 2;
         const double low = steadyStateGain ([&] (double x) { lowpass.processMonoSample (x); return x; },
                                             c.frequency, c.rate, settle, measure);
@@ -224,8 +228,12 @@ TEST (OnePoleLowpass, MagnitudeIsThePrewarpedBilinearOnePole)
         double frequency;
     };
     const Case cases[] = {
-        { 10.0f, 44100.0f, 10.0 },        { 1000.0f, 44100.0f, 1000.0 }, { 1000.0f, 44100.0f, 200.0 },
-        { 1000.0f, 44100.0f, 15000.0 },   { 10.0f, 352800.0f, 40.0 },    { 12000.0f, 48000.0f, 12000.0 },
+        { 10.0f, 44100.0f, 10.0 },
+        { 1000.0f, 44100.0f, 1000.0 },
+        { 1000.0f, 44100.0f, 200.0 },
+        { 1000.0f, 44100.0f, 15000.0 },
+        { 10.0f, 352800.0f, 40.0 },
+        { 12000.0f, 48000.0f, 12000.0 },
     };
     for (const auto& c : cases)
     {
@@ -234,7 +242,7 @@ TEST (OnePoleLowpass, MagnitudeIsThePrewarpedBilinearOnePole)
         const double expected = 1.0 / std::sqrt (1.0 + (t / g) * (t / g));
 
         OnePoleLowpass f;
-    configure (f, c.cutoff, c.rate);
+        configure (f, c.cutoff, c.rate);
         const double gain = steadyStateGain ([&] (double x) { f.processMonoSample (x); return x; },
                                              c.frequency, c.rate, (int) c.rate, (int) c.rate / 2);
         EXPECT_NEAR (gain, expected, 1e-6) << c.cutoff << " Hz at " << c.rate << ", " << c.frequency;

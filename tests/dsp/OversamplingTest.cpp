@@ -96,10 +96,18 @@ TEST (OversamplingBase2, CapsTheFactorByHostRate)
         float oversampledRate;
     };
     const Case cases[] = {
-        { 44100.0f, 3, 3, 352800.0f }, { 44100.0f, 1, 1, 88200.0f }, { 48000.0f, 0, 0, 48000.0f },
-        { 68099.0f, 3, 3, 544792.0f }, { 68100.0f, 3, 2, 272400.0f }, { 96000.0f, 3, 2, 384000.0f },
-        { 96000.0f, 1, 1, 192000.0f }, { 136199.0f, 3, 2, 544796.0f }, { 136200.0f, 3, 1, 272400.0f },
-        { 192000.0f, 2, 1, 384000.0f }, { 272399.0f, 2, 1, 544798.0f }, { 272400.0f, 1, 0, 272400.0f },
+        { 44100.0f, 3, 3, 352800.0f },
+        { 44100.0f, 1, 1, 88200.0f },
+        { 48000.0f, 0, 0, 48000.0f },
+        { 68099.0f, 3, 3, 544792.0f },
+        { 68100.0f, 3, 2, 272400.0f },
+        { 96000.0f, 3, 2, 384000.0f },
+        { 96000.0f, 1, 1, 192000.0f },
+        { 136199.0f, 3, 2, 544796.0f },
+        { 136200.0f, 3, 1, 272400.0f },
+        { 192000.0f, 2, 1, 384000.0f },
+        { 272399.0f, 2, 1, 544798.0f },
+        { 272400.0f, 1, 0, 272400.0f },
         { 384000.0f, 3, 0, 384000.0f },
     };
     for (const Case& c : cases)
@@ -252,8 +260,7 @@ TEST (OversamplingBase2, RoundTripShapesTheSignalByBothFilters)
         {
             Oversampler os (k);
             const int factor = 1 << k;
-            auto roundTrip = [&] (double x)
-            {
+            auto roundTrip = [&] (double x) {
                 double kept = x * factor;
                 os.interpolateMono (kept);
                 os.decimateMono (kept);

@@ -45,8 +45,12 @@ TEST (QuorleAllStages, FactorIsCappedByTheHostRate)
         float oversampledRate;
     };
     const Case cases[] = {
-        { 44100.0f, 3, 3, 352800.0f }, { 48000.0f, 2, 2, 192000.0f }, { 96000.0f, 3, 2, 384000.0f },
-        { 192000.0f, 3, 1, 384000.0f }, { 272400.0f, 3, 0, 272400.0f }, { 44100.0f, 0, 0, 44100.0f },
+        { 44100.0f, 3, 3, 352800.0f },
+        { 48000.0f, 2, 2, 192000.0f },
+        { 96000.0f, 3, 2, 384000.0f },
+        { 192000.0f, 3, 1, 384000.0f },
+        { 272400.0f, 3, 0, 272400.0f },
+        { 44100.0f, 0, 0, 44100.0f },
     };
     for (const auto& c : cases)
     {
@@ -128,8 +132,7 @@ TEST (QuorleAllStages, WarmUpStepMatchesTheBlockLoop)
 TEST (QuorleAllStages, LouderInputDistortsMore)
 {
     // Distortion: the share of the output energy that is not the 220 Hz fundamental.
-    auto distortion = [] (float level)
-    {
+    auto distortion = [] (float level) {
         Chain amp (48000.0f, 1);
         std::vector<float> x (48000);
         const double w = 2.0 * 3.141592653589793 * 220.0 / 48000.0;

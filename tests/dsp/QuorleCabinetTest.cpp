@@ -1,5 +1,5 @@
-#include "ModulePreparation.h"
 #include "QuorleCabinet.h"
+#include "ModulePreparation.h"
 #include "RateBand.h"
 #include "cabinet/CabinetResponses.h"
 
@@ -82,9 +82,7 @@ TEST (QuorleCabinet, ParametersMapBackFromHostValues)
     EXPECT_EQ (cabinet.getCabinetType(), CabinetType::oneByTwelve);
 
     // "CabType" is 3x rounded half up.
-    const std::pair<float, int> types[] = { { 0.0f, 0 },          { 0.49f / 3.0f, 0 }, { 0.5f / 3.0f, 1 },
-                                            { 1.0f / 3.0f, 1 },   { 1.5f / 3.0f, 2 },  { 2.0f / 3.0f, 2 },
-                                            { 2.49f / 3.0f, 2 },  { 2.5f / 3.0f, 3 },  { 1.0f, 3 } };
+    const std::pair<float, int> types[] = { { 0.0f, 0 }, { 0.49f / 3.0f, 0 }, { 0.5f / 3.0f, 1 }, { 1.0f / 3.0f, 1 }, { 1.5f / 3.0f, 2 }, { 2.0f / 3.0f, 2 }, { 2.49f / 3.0f, 2 }, { 2.5f / 3.0f, 3 }, { 1.0f, 3 } };
     for (const auto& [x, type] : types)
     {
         cabinet.setParameter (QuorleCabinet::cabType, x);

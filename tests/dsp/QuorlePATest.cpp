@@ -1,5 +1,5 @@
-#include "ModulePreparation.h"
 #include "QuorlePA.h"
+#include "ModulePreparation.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,12 @@ TEST (QuorlePA, ChoicesRoundThreeXToEven)
         int oversampling;
     };
     const Case cases[] = {
-        { 1.0f, 8, 3 }, { 2.0f / 3.0f, 4, 2 }, { 1.0f / 6.0f, 1, 0 }, { 0.5f, 4, 2 }, { 1.0f / 3.0f, 2, 1 }, { 0.0f, 1, 0 },
+        { 1.0f, 8, 3 },
+        { 2.0f / 3.0f, 4, 2 },
+        { 1.0f / 6.0f, 1, 0 },
+        { 0.5f, 4, 2 },
+        { 1.0f / 3.0f, 2, 1 },
+        { 0.0f, 1, 0 },
     };
     QuorlePA amp;
     for (const auto& c : cases)
@@ -329,7 +334,7 @@ TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether)
         const float value = index == QuorlePA::onBypass     ? (random.nextBool() ? 1.0f : 0.0f)
                             : index == QuorlePA::inputBoost ? (random.nextBool() ? loudestBoost : 0.0f)
                             : index == QuorlePA::volume     ? quietestVolume + (loudestVolume - quietestVolume) * random.nextFloat()
-                                         : random.nextFloat();
+                                                            : random.nextFloat();
         p.change (index, value);
         std::this_thread::sleep_for (std::chrono::microseconds (300));
     }

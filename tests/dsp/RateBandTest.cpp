@@ -1,5 +1,5 @@
-#include "QuorleCabinet.h"
 #include "RateBand.h"
+#include "QuorleCabinet.h"
 #include "SZBase2.h"
 #include "SZBase2x.h"
 #include "SmoothVolumeFx.h"
@@ -21,9 +21,7 @@ const struct
 {
     float rate;
     int band;
-} boundaries[] = { { 22050.0f, 0 },  { 34049.0f, 0 },  { 34050.0f, 1 },  { 67999.0f, 1 },
-                   { 68000.0f, 2 },  { 135999.0f, 2 }, { 136000.0f, 3 }, { 384000.0f, 3 },
-                   { std::numeric_limits<float>::quiet_NaN(), 3 } };
+} boundaries[] = { { 22050.0f, 0 }, { 34049.0f, 0 }, { 34050.0f, 1 }, { 67999.0f, 1 }, { 68000.0f, 2 }, { 135999.0f, 2 }, { 136000.0f, 3 }, { 384000.0f, 3 }, { std::numeric_limits<float>::quiet_NaN(), 3 } };
 
 struct CrossfadeProbe : SZBase2
 {

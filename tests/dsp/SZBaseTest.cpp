@@ -61,8 +61,11 @@ TEST (QuorleFeedbackStage, CoefficientsAt44100)
         double actual, expected, halfDigit;
     };
     const Case cases[] = {
-        { "a1", c.a1, -0.0229873, 5e-8 }, { "a2", c.a2, -0.976564, 5e-7 },  { "b0", c.b0, 0.118585, 5e-7 },
-        { "b1", c.b1, -0.0232114, 5e-8 }, { "b2", c.b2, -0.0953732, 5e-8 },
+        { "a1", c.a1, -0.0229873, 5e-8 },
+        { "a2", c.a2, -0.976564, 5e-7 },
+        { "b0", c.b0, 0.118585, 5e-7 },
+        { "b1", c.b1, -0.0232114, 5e-8 },
+        { "b2", c.b2, -0.0953732, 5e-8 },
     };
     for (const auto& k : cases)
         EXPECT_NEAR (k.actual, k.expected, k.halfDigit) << k.name;

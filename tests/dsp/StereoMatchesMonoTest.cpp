@@ -20,9 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -307,13 +307,13 @@ public:
     template <class Adapter>
     static std::string GetName (int index)
     {
-        static const char* const names[] = { "OnePole",         "OnePoleLowpass",
-                                             "SZBase2s",        "Tube1TableReader",
-                                             "TubePP1SagBias",  "TransformerSS",
-                                             "Oversampling2x",  "Oversampling4x",
-                                             "Oversampling8x",  "BandLimitFilter",
+        static const char* const names[] = { "OnePole", "OnePoleLowpass",
+                                             "SZBase2s", "Tube1TableReader",
+                                             "TubePP1SagBias", "TransformerSS",
+                                             "Oversampling2x", "Oversampling4x",
+                                             "Oversampling8x", "BandLimitFilter",
                                              "ConvolverSample", "ConvolverBlock",
-                                             "AllStages1x",     "AllStages2x",
+                                             "AllStages1x", "AllStages2x",
                                              "AllStages8x" };
         return names[index];
     }

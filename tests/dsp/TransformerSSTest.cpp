@@ -1,5 +1,5 @@
-#include "SteadyStateGain.h"
 #include "TransformerSS.h"
+#include "SteadyStateGain.h"
 #include "transformer/TransformerTables.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +38,8 @@ TEST (TransformerSS, TableChoiceByRunningRate)
         double scale;
         float runningRate;
     } cases[] = {
-        { 44100.0f, 0, 0, 132863.0, 44100.0f },   { 48000.0f, 0, 1, 144392.0, 48000.0f },
-        { 44100.0f, 1, 2, 263207.0, 88200.0f },   { 96000.0f, 0, 3, 286256.0, 96000.0f },
-        { 88200.0f, 1, 4, 523816.0, 176400.0f },  { 48000.0f, 2, 5, 569909.0, 192000.0f },
-        { 44100.0f, 3, 6, 1045000.0, 352800.0f }, { 48000.0f, 3, 7, 1137182.0, 384000.0f },
-        { 96000.0f, 3, 7, 1137182.0, 384000.0f }, // capped at 4x from 68100 Hz
-        { 192000.0f, 3, 7, 1137182.0, 384000.0f }, // capped at 2x from 136200 Hz
+        { 44100.0f, 0, 0, 132863.0, 44100.0f }, { 48000.0f, 0, 1, 144392.0, 48000.0f }, { 44100.0f, 1, 2, 263207.0, 88200.0f }, { 96000.0f, 0, 3, 286256.0, 96000.0f }, { 88200.0f, 1, 4, 523816.0, 176400.0f }, { 48000.0f, 2, 5, 569909.0, 192000.0f }, { 44100.0f, 3, 6, 1045000.0, 352800.0f }, { 48000.0f, 3, 7, 1137182.0, 384000.0f }, { 96000.0f, 3, 7, 1137182.0, 384000.0f }, // capped at 4x from 68100 Hz
+        { 192000.0f, 3, 7, 1137182.0, 384000.0f },                                                                                                                                                                                                                                                                                                                                      // capped at 2x from 136200 Hz
     };
     for (const auto& c : cases)
     {
@@ -119,8 +115,7 @@ TEST (TransformerSS, SmallSignalsPassAtTheChainsOutputGain)
         float hostRate;
         int factorIndex;
         double frequency;
-    } cases[] = { { 44100.0f, 0, 100.0 }, { 44100.0f, 0, 1000.0 }, { 44100.0f, 0, 10000.0 },
-                  { 48000.0f, 3, 1000.0 }, { 96000.0f, 1, 5000.0 } };
+    } cases[] = { { 44100.0f, 0, 100.0 }, { 44100.0f, 0, 1000.0 }, { 44100.0f, 0, 10000.0 }, { 48000.0f, 3, 1000.0 }, { 96000.0f, 1, 5000.0 } };
     for (const auto& c : cases)
         EXPECT_NEAR (gainAt (c.hostRate, c.factorIndex, c.frequency, 1.0), 0.002, 0.005 * 0.002)
             << c.hostRate << " x" << c.factorIndex << " " << c.frequency << " Hz";

@@ -163,11 +163,11 @@ TEST (TubeCurves, KneesSitWhereGridConductionSetsIn)
     struct Knee
     {
         const CurveInfo* curve;
-        int firstPoint;         // the knee lies between these two points
+        int firstPoint; // the knee lies between these two points
         int lastPoint;
-        double slopeBeforeLow;  // slope of the segment ending at firstPoint
+        double slopeBeforeLow; // slope of the segment ending at firstPoint
         double slopeBeforeHigh;
-        double slopeAfterLow;   // slope of the segment starting at lastPoint
+        double slopeAfterLow; // slope of the segment starting at lastPoint
         double slopeAfterHigh;
     };
     const Knee knees[] = {

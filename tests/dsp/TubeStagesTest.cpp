@@ -117,8 +117,7 @@ TEST (TubePP1SagBias, IsOddForASteadyEnvelope)
 TEST (TubePP1SagBias, SagEnvelopeSaturatesAboveSixteen)
 {
     const double* curve = TubeCurves::power;
-    auto envelopeAfter = [&] (double level)
-    {
+    auto envelopeAfter = [&] (double level) {
         PowerPair pair (curve);
         for (int i = 0; i < 2000; ++i)
             pair.process (i % 2 == 0 ? level : -level);
@@ -152,9 +151,15 @@ TEST (TubePP1SagBias, UpdateUsesTheCappedRunningRate)
         double runningRate;
     };
     const Case cases[] = {
-        { 44100.0f, 0, 44100.0 }, { 44100.0f, 3, 352800.0 }, { 48000.0f, 2, 192000.0 },
-        { 68100.0f, 3, 272400.0 }, { 96000.0f, 3, 384000.0 }, { 96000.0f, 1, 192000.0 },
-        { 136200.0f, 3, 272400.0 }, { 192000.0f, 3, 384000.0 }, { 192000.0f, 0, 192000.0 },
+        { 44100.0f, 0, 44100.0 },
+        { 44100.0f, 3, 352800.0 },
+        { 48000.0f, 2, 192000.0 },
+        { 68100.0f, 3, 272400.0 },
+        { 96000.0f, 3, 384000.0 },
+        { 96000.0f, 1, 192000.0 },
+        { 136200.0f, 3, 272400.0 },
+        { 192000.0f, 3, 384000.0 },
+        { 192000.0f, 0, 192000.0 },
         { 272400.0f, 3, 272400.0 },
     };
     const double* curve = TubeCurves::power;
@@ -166,7 +171,6 @@ TEST (TubePP1SagBias, UpdateUsesTheCappedRunningRate)
         EXPECT_NEAR (pair.attackCoeff, 1.0 - std::exp (-1.0 / (c.runningRate * 0.010)), 2e-7);
         EXPECT_NEAR (pair.releaseCoeff, 1.0 - std::exp (-1.0 / (c.runningRate * 0.020)), 2e-7);
     }
-
 }
 
 TEST (TubePP1SagBias, SetSampleRateAloneGivesTenMillisecondsAtTheHostRate)

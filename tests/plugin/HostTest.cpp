@@ -105,10 +105,17 @@ TEST_F (HostedPlugin, ShowsSixAutomatableParametersWithTheirTexts)
         const char* text;
     };
     const TextCase texts[] = {
-        { 1, 1.0f / 3.0f, "+6 dB" }, { 1, 2.0f / 3.0f, "+12 dB" }, { 1, 1.0f, "+24 dB" },
-        { 4, 0.0f, "1 x 12" },       { 4, 2.0f / 3.0f, "Bass" },   { 4, 1.0f, "Off" },
-        { 5, 1.0f / 3.0f, "2 x" },   { 5, 2.0f / 3.0f, "4 x" },    { 5, 1.0f, "8 x" },
-        { 0, 0.0f, "Off" },          { 2, 0.25f, "0.25000" },
+        { 1, 1.0f / 3.0f, "+6 dB" },
+        { 1, 2.0f / 3.0f, "+12 dB" },
+        { 1, 1.0f, "+24 dB" },
+        { 4, 0.0f, "1 x 12" },
+        { 4, 2.0f / 3.0f, "Bass" },
+        { 4, 1.0f, "Off" },
+        { 5, 1.0f / 3.0f, "2 x" },
+        { 5, 2.0f / 3.0f, "4 x" },
+        { 5, 1.0f, "8 x" },
+        { 0, 0.0f, "Off" },
+        { 2, 0.25f, "0.25000" },
     };
     for (const auto& t : texts)
     {

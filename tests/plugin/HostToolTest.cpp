@@ -36,8 +36,10 @@ TEST (HostTool, PrintsItsHelpWithOrWithoutAPlugin)
     for (const auto& arguments : invocations)
     {
         const auto run = runHostTool (arguments);
-        EXPECT_EQ (run.exitCode, 0) << arguments.joinIntoString (" ") << "\n" << run.output;
-        EXPECT_TRUE (run.output.contains ("usage: qpa-host")) << arguments.joinIntoString (" ") << "\n" << run.output;
+        EXPECT_EQ (run.exitCode, 0) << arguments.joinIntoString (" ") << "\n"
+                                    << run.output;
+        EXPECT_TRUE (run.output.contains ("usage: qpa-host")) << arguments.joinIntoString (" ") << "\n"
+                                                              << run.output;
     }
 }
 
@@ -64,6 +66,7 @@ TEST (HostTool, InfoShowsTheParametersOfTheLoadedState)
     {
         const auto line = "  " + juce::String (parameter->getParameterIndex()) + " " + parameter->getName (64) + " = "
                           + juce::String (parameter->getValue()) + " (" + parameter->getCurrentValueAsText() + ")";
-        EXPECT_TRUE (run.output.contains (line)) << line << "\n" << run.output;
+        EXPECT_TRUE (run.output.contains (line)) << line << "\n"
+                                                 << run.output;
     }
 }

@@ -86,9 +86,6 @@ TEST_P (ThirdParty, LoadsDescribesProcessesAndRestoresState)
 }
 
 INSTANTIATE_TEST_SUITE_P (DebianVst2, ThirdParty, ::testing::ValuesIn (thirdPartyPlugins),
-                          [] (const auto& info)
-                          {
-                              return juce::File (info.param.path).getFileNameWithoutExtension()
-                                  .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-                                  .toStdString();
+                          [] (const auto& info) {
+                              return juce::File (info.param.path).getFileNameWithoutExtension().retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString();
                           });

@@ -222,8 +222,7 @@ TEST_F (HostState, PresetsAndChannelsBeyondTheStoreAreIgnored)
 {
     juce::StringArray presets;
     for (int i = 0; i < 3000; ++i)
-        presets.add (presetElement (i, "1", channel (0, "p" + juce::String (i) + "a") + channel (1, "p" + juce::String (i) + "b")
-                                                + channel (2, "third", value ("volume", "0.9"))));
+        presets.add (presetElement (i, "1", channel (0, "p" + juce::String (i) + "a") + channel (1, "p" + juce::String (i) + "b") + channel (2, "third", value ("volume", "0.9"))));
     setState (fullState (stateProperties ("2999"), presets.joinIntoString ({})));
 
     for (int i = 0; i < 12; ++i)
@@ -245,8 +244,7 @@ TEST_F (HostState, StoredActiveChannelIsAlwaysAOrB)
         const char* text;
         int stored;
     };
-    const Case cases[] = { { "1", 1 }, { "0", 0 }, { "2", 0 }, { "-1", 0 }, { "7", 0 }, { "", 0 }, { "B", 0 },
-                           { " 1", 1 }, { "1x", 1 }, { "4294967297", 0 }, { "-4294967295", 0 }, { "99999999999999999999", 0 } };
+    const Case cases[] = { { "1", 1 }, { "0", 0 }, { "2", 0 }, { "-1", 0 }, { "7", 0 }, { "", 0 }, { "B", 0 }, { " 1", 1 }, { "1x", 1 }, { "4294967297", 0 }, { "-4294967295", 0 }, { "99999999999999999999", 0 } };
     for (const auto& c : cases)
     {
         // Program 0 ends on channel A because activePreset matches nothing; program 1 keeps what it read.

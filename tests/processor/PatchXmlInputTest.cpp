@@ -1,5 +1,5 @@
-#include "PatchXmlFormat.h"
 #include "PatchXmlInput.h"
+#include "PatchXmlFormat.h"
 #include "PatchXmlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #if ! JUCE_WINDOWS
- #include <sys/stat.h>
+#include <sys/stat.h>
 #endif
 
 using namespace PatchXmlInput;
@@ -145,7 +145,7 @@ TEST (PatchXmlInput, FilesAreReadOnlyWhenRegularAndSmall)
     EXPECT_EQ (parsePatchFile (folder), nullptr);
     EXPECT_EQ (parsePatchFile (folder.getChildFile ("missing.xtmbp")), nullptr);
 
-   #if ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
     const auto device = folder.getChildFile ("zero.xtmbp");
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (device, true));
     EXPECT_EQ (parsePatchFile (device), nullptr);
@@ -157,7 +157,7 @@ TEST (PatchXmlInput, FilesAreReadOnlyWhenRegularAndSmall)
     const auto link = folder.getChildFile ("link.xtmbp");
     ASSERT_TRUE (valid.createSymbolicLink (link, true));
     EXPECT_NE (parsePatchFile (link), nullptr);
-   #endif
+#endif
 
     folder.deleteRecursively();
 }

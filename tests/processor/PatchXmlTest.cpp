@@ -75,9 +75,16 @@ TEST_F (PatchXmlFile, ValueTextsFollowTheStoredValues)
         const char* text;
     };
     const Case cases[] = {
-        { 0, 0.0f, "false" },        { 0, 0.3f, "false" },  { 0, 0.5f, "true" },     { 0, -1.0f, "false" },
-        { 1, 2.0f / 3.000001f, "2" }, { 1, 0.5f, "2" },       { 1, 1.0f / 6.0f, "0" }, // ties go to even
-        { 2, 0.4831234f, "0.48312" }, { 3, 1.0f, "1.00000" }, { 4, 5.0f / 3.000001f, "5" },
+        { 0, 0.0f, "false" },
+        { 0, 0.3f, "false" },
+        { 0, 0.5f, "true" },
+        { 0, -1.0f, "false" },
+        { 1, 2.0f / 3.000001f, "2" },
+        { 1, 0.5f, "2" },
+        { 1, 1.0f / 6.0f, "0" }, // ties go to even
+        { 2, 0.4831234f, "0.48312" },
+        { 3, 1.0f, "1.00000" },
+        { 4, 5.0f / 3.000001f, "5" },
         { 5, 1.0f, "3" },
     };
     for (const auto& c : cases)
@@ -211,7 +218,7 @@ TEST_F (PatchXmlFile, PresetIsAppliedThroughTheParameters)
     EXPECT_EQ (stored[0].get(), 0.0f);
     EXPECT_FLOAT_EQ (stored[1].get(), 2.0f / 3.000001f);
     EXPECT_FLOAT_EQ (stored[2].get(), 0.7f);
-    EXPECT_FLOAT_EQ (stored[3].get(), 0.0f);            // missing: kept
+    EXPECT_FLOAT_EQ (stored[3].get(), 0.0f);             // missing: kept
     EXPECT_FLOAT_EQ (stored[4].get(), 5.0f / 3.000001f); // stored as read
     EXPECT_FALSE (processor.onBypassParameter().get());
     EXPECT_EQ (processor.inputBoostParameter().getIndex(), 2);

@@ -183,8 +183,7 @@ TEST (CabinetSelectorStrip, EachFramePointsAtItsLabel)
 
     // The selector sits at (848, 496) in the editor; its labels' click areas start at x 1073.
     const juce::Point<double> origin (848.0, 496.0);
-    const std::array<juce::Rectangle<double>, 4> labels { {
-        { 1073, 456, 48, 24 }, { 1073, 498, 48, 24 }, { 1073, 540, 55, 24 }, { 1073, 580, 40, 24 } } };
+    const std::array<juce::Rectangle<double>, 4> labels { { { 1073, 456, 48, 24 }, { 1073, 498, 48, 24 }, { 1073, 540, 55, 24 }, { 1073, 580, 40, 24 } } };
 
     for (int k = 0; k < 4; ++k)
     {

@@ -11,18 +11,22 @@ juce::File sandboxHome()
     return home.getFileName() == "qpa-test-home" ? home : juce::File();
 }
 
-#define REQUIRE_SANDBOX_HOME()                                                     \
-    if (sandboxHome() == juce::File())                                             \
-        GTEST_SKIP() << "run through CTest, which points HOME at a sandbox folder"
+#define REQUIRE_SANDBOX_HOME()         \
+    if (sandboxHome() == juce::File()) \
+    GTEST_SKIP() << "run through CTest, which points HOME at a sandbox folder"
 } // namespace
 
 TEST (ProductInformation, NamesAndTexts)
 {
     const std::pair<juce::String, const char*> expected[] = {
-        { productFileName, "QuorlePowerAmp" }, { companyName, "Varnex" },
-        { productVersion, "1.0.0" },           { versionLabel, "Version :" },
-        { manualFileSuffix, " Manual.pdf" },   { settingsFileExtension, ".settings" },
-        { wildcardPrefix, "*." },              { wavExtension, "wav" },
+        { productFileName, "QuorlePowerAmp" },
+        { companyName, "Varnex" },
+        { productVersion, "1.0.0" },
+        { versionLabel, "Version :" },
+        { manualFileSuffix, " Manual.pdf" },
+        { settingsFileExtension, ".settings" },
+        { wildcardPrefix, "*." },
+        { wavExtension, "wav" },
         { wavWildcard, "*.wav" },
     };
     for (const auto& [value, text] : expected)

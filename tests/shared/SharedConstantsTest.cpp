@@ -1,5 +1,5 @@
-#include "OtherUnitConstants.h"
 #include "SharedConstants.h"
+#include "OtherUnitConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -221,8 +221,8 @@ TEST (SharedConstants, DataLoadersAreJucesOwn)
 
 TEST (SharedConstants, GeneratorTemplatesHaveTheirPlaceholders)
 {
-    const juce::String* templates[] = { &svgDocumentTemplate,  &svgPathLineTemplate,     &pathArrayTemplate,
-                                        &imageArrayTemplate,   &rawSvgStringTemplate,    &drawableFromSvgTemplate,
+    const juce::String* templates[] = { &svgDocumentTemplate, &svgPathLineTemplate, &pathArrayTemplate,
+                                        &imageArrayTemplate, &rawSvgStringTemplate, &drawableFromSvgTemplate,
                                         &generatedButtonHeaderTemplate };
     for (const auto* text : templates)
     {

@@ -146,8 +146,8 @@ TEST_F (ValidationEditor, OpensAndClosesRepeatedlyWhileAudioRuns)
 // The states a host may leave the plug-in in when the user opens its editor.
 enum class HostState
 {
-    released,      // prepared, then releaseResources, no prepare since
-    neverPrepared, // loaded at sample rate 0 and block size 0, nothing else
+    released,       // prepared, then releaseResources, no prepare since
+    neverPrepared,  // loaded at sample rate 0 and block size 0, nothing else
     preparedAtZero, // prepared through the host at sample rate 0 and block size 0
 };
 

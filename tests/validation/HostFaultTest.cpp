@@ -111,8 +111,12 @@ TEST_F (ValidationHostFaults, NonFiniteParameterValuesAreRefused)
         float bad;
     };
     const Case cases[] = {
-        { 2, 0.6f, nullptr, notANumber }, { 2, 0.7f, "nan", 0.0f },        { 3, 0.2f, nullptr, infinity },
-        { 3, 0.3f, "nan", 0.0f },         { 0, 1.0f, nullptr, notANumber }, { 4, 1.0f / 3.0f, nullptr, -infinity },
+        { 2, 0.6f, nullptr, notANumber },
+        { 2, 0.7f, "nan", 0.0f },
+        { 3, 0.2f, nullptr, infinity },
+        { 3, 0.3f, "nan", 0.0f },
+        { 0, 1.0f, nullptr, notANumber },
+        { 4, 1.0f / 3.0f, nullptr, -infinity },
         { 5, 0.0f, nullptr, notANumber },
     };
     prepareOrFail (*plugin, 2, 48000.0, hostBlock);
@@ -145,8 +149,7 @@ TEST_F (ValidationHostFaults, NonFiniteParameterValuesAreRefused)
 TEST_F (ValidationHostFaults, UnlistedHostRatesKeepTheLevelOfListedRates)
 {
     // The amplifier alone (cabinet "Off", 1x) on a 200 Hz sine, against 44.1 kHz.
-    auto levelAt = [this] (double rate)
-    {
+    auto levelAt = [this] (double rate) {
         rawSetParameter (effect(), 4, 1.0f);
         rawSetParameter (effect(), 5, 0.0f);
         prepareOrFail (*plugin, 2, rate, 512);
@@ -169,16 +172,14 @@ TEST_F (ValidationHostFaults, ProtocolSlipsNeitherCrashNorCorrupt)
     };
     const Slip slips[] = {
         { "processing after a suspend",
-          [] (Vst2::AEffect& fx)
-          {
+          [] (Vst2::AEffect& fx) {
               rawSetResumed (fx, false);
               auto audio = makeGuitarSignal (2, 48000.0, 0.1);
               rawProcessInBlocks (fx, audio, hostBlock);
               EXPECT_EQ (audio.getMagnitude (0, audio.getNumSamples()), 0.0f) << "a suspended plug-in must be silent";
           } },
         { "suspend and resume on another thread while processing",
-          [] (Vst2::AEffect& fx)
-          {
+          [] (Vst2::AEffect& fx) {
               std::atomic<bool> switching { true };
               std::thread other ([&] {
                   for (int i = 0; i < 300; ++i)
@@ -195,8 +196,7 @@ TEST_F (ValidationHostFaults, ProtocolSlipsNeitherCrashNorCorrupt)
               other.join();
           } },
         { "one buffer for every channel, four times the announced size",
-          [] (Vst2::AEffect& fx)
-          {
+          [] (Vst2::AEffect& fx) {
               auto audio = makeGuitarSignal (1, 48000.0, 4.0 * hostBlock / 48000.0);
               float* channel = audio.getWritePointer (0);
               float* channels[] = { channel, channel };

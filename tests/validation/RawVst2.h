@@ -25,8 +25,8 @@ juce::String rawTextForValue (Vst2::AEffect& effect, int index, float value);
 // Sets a parameter from a text (effString2Parameter); false when the plug-in refuses it.
 bool rawSetFromText (Vst2::AEffect& effect, int index, const juce::String& text);
 
-juce::String rawProgramName (Vst2::AEffect& effect, int index);  // effGetProgramNameIndexed
-juce::String rawCurrentProgramName (Vst2::AEffect& effect);      // effGetProgramName
+juce::String rawProgramName (Vst2::AEffect& effect, int index); // effGetProgramNameIndexed
+juce::String rawCurrentProgramName (Vst2::AEffect& effect);     // effGetProgramName
 int rawCurrentProgram (Vst2::AEffect& effect);
 void rawSetProgram (Vst2::AEffect& effect, int index);
 

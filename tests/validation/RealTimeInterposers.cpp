@@ -3,15 +3,15 @@
 #include "RealTimeProbeHooks.h"
 
 #if QPA_RT_PROBE
- #include <cerrno>
- #include <poll.h>
- #include <pthread.h>
- #include <sched.h>
- #include <semaphore.h>
- #include <sys/select.h>
- #include <time.h>
- #include <type_traits>
- #include <unistd.h>
+#include <cerrno>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <semaphore.h>
+#include <sys/select.h>
+#include <time.h>
+#include <type_traits>
+#include <unistd.h>
 
 using qpavalid::rt::Kind;
 using qpavalid::rt::note;
@@ -19,67 +19,67 @@ using qpavalid::rt::watching;
 
 extern "C"
 {
-void* __libc_malloc (size_t) noexcept;
-void* __libc_calloc (size_t, size_t) noexcept;
-void* __libc_realloc (void*, size_t) noexcept;
-void __libc_free (void*) noexcept;
-void* __libc_memalign (size_t, size_t) noexcept;
+    void* __libc_malloc (size_t) noexcept;
+    void* __libc_calloc (size_t, size_t) noexcept;
+    void* __libc_realloc (void*, size_t) noexcept;
+    void __libc_free (void*) noexcept;
+    void* __libc_memalign (size_t, size_t) noexcept;
 
-void* malloc (size_t size) noexcept
-{
-    if (watching())
-        note (Kind::allocation, "malloc", nullptr, size, __builtin_return_address (0));
-    return __libc_malloc (size);
-}
+    void* malloc (size_t size) noexcept
+    {
+        if (watching())
+            note (Kind::allocation, "malloc", nullptr, size, __builtin_return_address (0));
+        return __libc_malloc (size);
+    }
 
-void* calloc (size_t count, size_t size) noexcept
-{
-    if (watching())
-        note (Kind::allocation, "calloc", nullptr, count * size, __builtin_return_address (0));
-    return __libc_calloc (count, size);
-}
+    void* calloc (size_t count, size_t size) noexcept
+    {
+        if (watching())
+            note (Kind::allocation, "calloc", nullptr, count * size, __builtin_return_address (0));
+        return __libc_calloc (count, size);
+    }
 
-void* realloc (void* block, size_t size) noexcept
-{
-    if (watching())
-        note (block == nullptr || size > 0 ? Kind::allocation : Kind::release, "realloc", block, size,
-              __builtin_return_address (0));
-    return __libc_realloc (block, size);
-}
+    void* realloc (void* block, size_t size) noexcept
+    {
+        if (watching())
+            note (block == nullptr || size > 0 ? Kind::allocation : Kind::release, "realloc", block, size,
+                  __builtin_return_address (0));
+        return __libc_realloc (block, size);
+    }
 
-void free (void* block) noexcept
-{
-    if (block != nullptr && watching())
-        note (Kind::release, "free", block, 0, __builtin_return_address (0));
-    __libc_free (block);
-}
+    void free (void* block) noexcept
+    {
+        if (block != nullptr && watching())
+            note (Kind::release, "free", block, 0, __builtin_return_address (0));
+        __libc_free (block);
+    }
 
-void* memalign (size_t alignment, size_t size) noexcept
-{
-    if (watching())
-        note (Kind::allocation, "memalign", nullptr, size, __builtin_return_address (0));
-    return __libc_memalign (alignment, size);
-}
+    void* memalign (size_t alignment, size_t size) noexcept
+    {
+        if (watching())
+            note (Kind::allocation, "memalign", nullptr, size, __builtin_return_address (0));
+        return __libc_memalign (alignment, size);
+    }
 
-void* aligned_alloc (size_t alignment, size_t size) noexcept
-{
-    if (watching())
-        note (Kind::allocation, "aligned_alloc", nullptr, size, __builtin_return_address (0));
-    return __libc_memalign (alignment, size);
-}
+    void* aligned_alloc (size_t alignment, size_t size) noexcept
+    {
+        if (watching())
+            note (Kind::allocation, "aligned_alloc", nullptr, size, __builtin_return_address (0));
+        return __libc_memalign (alignment, size);
+    }
 
-int posix_memalign (void** result, size_t alignment, size_t size) noexcept
-{
-    if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
-    if (watching())
-        note (Kind::allocation, "posix_memalign", nullptr, size, __builtin_return_address (0));
-    void* block = __libc_memalign (alignment, size);
-    if (block == nullptr)
-        return ENOMEM;
-    *result = block;
-    return 0;
-}
+    int posix_memalign (void** result, size_t alignment, size_t size) noexcept
+    {
+        if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+        if (watching())
+            note (Kind::allocation, "posix_memalign", nullptr, size, __builtin_return_address (0));
+        void* block = __libc_memalign (alignment, size);
+        if (block == nullptr)
+            return ENOMEM;
+        *result = block;
+        return 0;
+    }
 }
 
 // Passing a pointer on is not reading through it; GCC warns for functions declared write-only.
@@ -87,14 +87,14 @@ int posix_memalign (void** result, size_t alignment, size_t size) noexcept
 
 // Forwarding definitions for the lock and wait functions: NAME (PARAMETERS) with ARGUMENTS,
 // counted as KIND, with the object the first argument points to.
-#define QPA_FORWARD(kind, result, name, parameters, arguments, exceptionSpec)                                   \
-    extern "C" result name parameters exceptionSpec                                                           \
-    {                                                                                                          \
-        static std::atomic<void*> slot { nullptr };                                                            \
-        using Function = result (*) parameters;                                                                \
-        if (watching())                                                                                        \
-            note (kind, #name, qpavalid::rt::firstArgumentOf arguments, 0, __builtin_return_address (0));         \
-        return reinterpret_cast<Function> (qpavalid::rt::nextDefinition (slot, #name)) arguments;             \
+#define QPA_FORWARD(kind, result, name, parameters, arguments, exceptionSpec)                             \
+    extern "C" result name parameters exceptionSpec                                                       \
+    {                                                                                                     \
+        static std::atomic<void*> slot { nullptr };                                                       \
+        using Function = result (*) parameters;                                                           \
+        if (watching())                                                                                   \
+            note (kind, #name, qpavalid::rt::firstArgumentOf arguments, 0, __builtin_return_address (0)); \
+        return reinterpret_cast<Function> (qpavalid::rt::nextDefinition (slot, #name)) arguments;         \
     }
 
 namespace qpavalid::rt

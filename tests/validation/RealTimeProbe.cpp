@@ -7,10 +7,10 @@
 #include <sstream>
 
 #if QPA_RT_PROBE
- #include <cstdio>
- #include <cxxabi.h>
- #include <dlfcn.h>
- #include <execinfo.h>
+#include <cstdio>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 #endif
 
 namespace qpavalid::rt
@@ -240,7 +240,10 @@ std::string describe (const Event& event)
 
 #else // QPA_RT_PROBE
 
-bool available() { return false; }
+bool available()
+{
+    return false;
+}
 void enterCallback (CallRecord&, int) {}
 void leaveCallback() {}
 void install (Vst2::AEffect&) {}

@@ -105,7 +105,8 @@ struct ValidationRealTime : ValidationTest
                     continue;
                 if (++shown > 6)
                     break;
-                problems << "  " << event.function << " in callback " << event.call << ":\n" << rt::describe (event);
+                problems << "  " << event.function << " in callback " << event.call << ":\n"
+                         << rt::describe (event);
             }
         }
         EXPECT_EQ (badCalls, 0) << badCalls << " of " << recording.calls.size() << " callbacks broke the rules:\n"
@@ -241,9 +242,15 @@ TEST_F (ValidationRealTime, ParameterChangesOnTheAudioThreadTakeNoLockAndAllocat
         float value;
     };
     const Change changes[] = {
-        { "cabinet 1 x 12", 4, 0.0f },      { "cabinet Bass", 4, 2.0f / 3.0f }, { "cabinet Off", 4, 1.0f },
-        { "cabinet 4 x 12", 4, 1.0f / 3.0f }, { "oversampling 8x", 5, 1.0f },    { "oversampling 2x", 5, 1.0f / 3.0f },
-        { "switched off", 0, 0.0f },        { "switched on", 0, 1.0f },         { "boost", 1, 1.0f },
+        { "cabinet 1 x 12", 4, 0.0f },
+        { "cabinet Bass", 4, 2.0f / 3.0f },
+        { "cabinet Off", 4, 1.0f },
+        { "cabinet 4 x 12", 4, 1.0f / 3.0f },
+        { "oversampling 8x", 5, 1.0f },
+        { "oversampling 2x", 5, 1.0f / 3.0f },
+        { "switched off", 0, 0.0f },
+        { "switched on", 0, 1.0f },
+        { "boost", 1, 1.0f },
         { "attenuation", 3, 0.4f },
     };
     auto audio = makeGuitarSignal (2, 48000.0, 0.1);

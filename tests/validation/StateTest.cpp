@@ -251,7 +251,8 @@ TEST_F (ValidationState, BrokenAndHostileBlocksChangeNothing)
             rawSetChunk (effect(), chunkFromText (text), currentProgramOnly);
             const auto after = rawGetChunk (effect(), false);
             EXPECT_TRUE (after == before) << text.substring (0, 80) << (currentProgramOnly ? " (program)" : " (full state)")
-                                          << "\n" << compareBytes (before, after);
+                                          << "\n"
+                                          << compareBytes (before, after);
         }
     }
 }

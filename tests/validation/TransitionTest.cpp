@@ -133,7 +133,7 @@ struct Scenario
 {
     const char* name;
     double rate;
-    Settings settings; // applied before preparation, to programs 0 and 1
+    Settings settings;          // applied before preparation, to programs 0 and 1
     std::vector<double> delays; // one run each, the script's change that many seconds later
     Script script;
     float level = 0.5f; // of the sine
@@ -182,8 +182,7 @@ void quickSwitchOn (ValidationTransitions& t, Player& player, double delay)
 // pending must not run on the chain while it is heard.
 Script reinitialiseAfterSwitchOff (Action reinitialise)
 {
-    return [=] (ValidationTransitions& t, Player& player, double delay)
-    {
+    return [=] (ValidationTransitions& t, Player& player, double delay) {
         t.savedState = rawGetChunk (t.effect(), false);
         t.savedProgram = rawGetChunk (t.effect(), true);
         player.play (0.3, Part::steady);
@@ -198,8 +197,7 @@ Script reinitialiseAfterSwitchOff (Action reinitialise)
 // A re-initialise (or the preparation alone), then the first move of a ramped control.
 Script firstMove (int index, float to, Action reinitialise = {})
 {
-    return [=] (ValidationTransitions& t, Player& player, double)
-    {
+    return [=] (ValidationTransitions& t, Player& player, double) {
         if (reinitialise)
             reinitialise (t);
         player.play (0.2, Part::steady);

@@ -25,7 +25,7 @@ juce::File pluginFile();
 
 // Loads the plug-in, stereo, not yet prepared; null with the reason in error.
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::String& error, double sampleRate = 48000.0,
-                                                        int blockSize = 512);
+                                                       int blockSize = 512);
 
 // The seed of the running test. Every run prints it; QPA_VALIDATION_SEED=<number> replays a run,
 // QPA_VALIDATION_SEED=random draws a fresh one. The default is fixed, so CI runs are repeatable.

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE (display->isRunning()) << display->error();
         ASSERT_TRUE (onLinux.exists()) << onLinux.host.getFullPathName() << ", " << onLinux.plugin.getFullPathName();
         ASSERT_TRUE (onWindows.exists()) << onWindows.host.getFullPathName() << ", " << onWindows.plugin.getFullPathName()
-                                       << ": run scripts/build-windows.sh";
+                                         << ": run scripts/build-windows.sh";
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qpa-wine", "");
         ASSERT_TRUE (folder.createDirectory());
     }
@@ -153,7 +153,7 @@ struct RenderCase
     int channels;
     double sampleRate;
     int blockSize;
-    int program; // -1: the current one
+    int program;                       // -1: the current one
     std::vector<const char*> settings; // parameter=normalised value
 };
 
@@ -169,8 +169,7 @@ const RenderCase renderCases[] = {
     { "MonoDefaults", 1, 48000.0, 256, -1, {} },
     { "StereoBoostedOddBlocks", 2, 44100.0, 97, 3, { "inputBoostType=1", "volume=0.8", "atten=0.25", "cabType=1" } },
     { "MonoOversampled8x", 1, 96000.0, 512, 7, { "inputBoostType=0.6666667", "volume=0.3", "cabType=0", "oversampling=1" } },
-    { "StereoOversampled2xBassCabinet", 2, 88200.0, 1024, 11,
-      { "inputBoostType=0.33333334", "volume=1", "atten=0.6", "cabType=0.6666667", "oversampling=0.33333334" } },
+    { "StereoOversampled2xBassCabinet", 2, 88200.0, 1024, 11, { "inputBoostType=0.33333334", "volume=1", "atten=0.6", "cabType=0.6666667", "oversampling=0.33333334" } },
     { "MonoOversampled4xSmallBlocks", 1, 44100.0, 32, 0, { "volume=0.65", "atten=0.1", "oversampling=0.6666667" } },
     { "StereoBypassed", 2, 48000.0, 64, -1, { "onBypass=0", "volume=0.9" } },
 };
@@ -203,7 +202,7 @@ TEST_F (WineHosted, WindowsPluginResavesTheStateItRestored)
 {
     const auto saved = file ("saved.state"), resaved = file ("resaved.state");
     run (onWindows, { "--program", "5", "--set", "volume=0.25", "--set", "cabType=1", "--set", "oversampling=0.6666667",
-                    "--save-state", saved });
+                      "--save-state", saved });
     run (onWindows, { "--load-state", saved, "--save-state", resaved });
 
     juce::MemoryBlock first, second;
@@ -231,7 +230,7 @@ TEST_F (WineHosted, StateMovesBetweenLinuxAndWindows)
     // ...and a state saved on Linux restores on Windows to the same sound and the same state.
     run (onLinux, { "--load-state", linuxState, "--in", input, "--out", file ("Linux.wav") });
     run (onWindows, { "--load-state", linuxState, "--in", input, "--out", file ("Windows.wav"),
-                    "--save-state", restoredState });
+                      "--save-state", restoredState });
     expectSameAudio (file ("Linux.wav"), file ("Windows.wav"), 2, 72000);
     juce::MemoryBlock restored;
     ASSERT_TRUE (restoredState.loadFileAsData (restored));

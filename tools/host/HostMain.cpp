@@ -56,11 +56,11 @@ bool showEditor (juce::AudioPluginInstance& plugin, int milliseconds)
         for (const auto size : { opened * 2, opened })
         {
             window.resize (size.getWidth(), size.getHeight());
-           #if JUCE_WINDOWS
+#if JUCE_WINDOWS
             // JUCE's VST2 hosting on Windows resizes only its own container window, never the
             // plug-in's, so the editor keeps its size there: nothing to check.
             juce::ignoreUnused (waitForEditorSize);
-           #else
+#else
             if (! waitForEditorSize (plugin, size))
             {
                 const auto reported = qpahost::getVst2EditorRect (plugin);
@@ -68,7 +68,7 @@ bool showEditor (juce::AudioPluginInstance& plugin, int milliseconds)
                           << " (it reports " << reported.getWidth() << "x" << reported.getHeight() << ")\n";
                 return false;
             }
-           #endif
+#endif
             qpahost::pumpMessages (step);
         }
     }

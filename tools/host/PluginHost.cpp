@@ -73,8 +73,8 @@ bool prepare (juce::AudioPluginInstance& instance, int numChannels, double sampl
 void render (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio, int blockSize)
 {
     const int channels = juce::jmax (audio.getNumChannels(),
-                                      instance.getTotalNumInputChannels(),
-                                      instance.getTotalNumOutputChannels());
+                                     instance.getTotalNumInputChannels(),
+                                     instance.getTotalNumOutputChannels());
     juce::AudioBuffer<float> block (channels, blockSize);
     juce::MidiBuffer midi;
 

@@ -2,14 +2,14 @@
 
 // Our VST 2.4 interface declarations, included the way JUCE includes them.
 #ifndef VST_FORCE_DEPRECATED
- #define VST_FORCE_DEPRECATED 0
+#define VST_FORCE_DEPRECATED 0
 #endif
 #ifndef __cdecl
- #define __cdecl
+#define __cdecl
 #endif
 
 namespace Vst2
 {
 #include <pluginterfaces/vst2.x/aeffect.h>
 #include <pluginterfaces/vst2.x/aeffectx.h>
-}
+} // namespace Vst2

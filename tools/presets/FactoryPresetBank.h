@@ -13,11 +13,11 @@ struct Entry
 {
     const char* name; // file name without extension
     bool effectOn;
-    int inputBoost;   // 0 "OFF", 1 "+6 dB", 2 "+12 dB", 3 "+24 dB"
-    float volume;     // 0..1, shown as 0..10
-    float attenuation;// 0..1, gain 1 - attenuation
-    int cabinet;      // 0 "1 x 12", 1 "4 x 12", 2 "Bass", 3 "Off"
-    int oversampling; // 0 "1 x", 1 "2 x", 2 "4 x", 3 "8 x"
+    int inputBoost;    // 0 "OFF", 1 "+6 dB", 2 "+12 dB", 3 "+24 dB"
+    float volume;      // 0..1, shown as 0..10
+    float attenuation; // 0..1, gain 1 - attenuation
+    int cabinet;       // 0 "1 x 12", 1 "4 x 12", 2 "Bass", 3 "Off"
+    int oversampling;  // 0 "1 x", 1 "2 x", 2 "4 x", 3 "8 x"
 };
 
 const std::vector<Entry>& entries();

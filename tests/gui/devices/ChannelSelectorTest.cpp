@@ -80,8 +80,8 @@ TEST_F (ChannelSelector, ListsAppearOnlyWhenTheDeviceHasMoreChannelsThanTheMinim
     };
     const Case cases[] = {
         { 0, 2, 0, 2, true, true },
-        { 0, 0, 0, 2, false, true },  // no inputs wanted
-        { 2, 2, 0, 2, false, true },  // the device has no more inputs than the minimum
+        { 0, 0, 0, 2, false, true }, // no inputs wanted
+        { 2, 2, 0, 2, false, true }, // the device has no more inputs than the minimum
         { 0, 2, 4, 4, true, false },
         { 1, 2, 3, 4, true, true },
     };
@@ -211,7 +211,7 @@ TEST_F (ChannelSelector, PairsAreNamedAfterTheFirstChannelAndWhatDiffersInTheSec
     const PairCase cases[] = {
         { { "Output 1", "Output 2", "Output 3" }, { "Output 1 + 2", "Output 3" } },
         { { "Left", "Right" }, { "Left + Right" } },
-        { { "In 11", "In 12" }, { "In 11 + 12" } },       // split at a space, not inside "11"
+        { { "In 11", "In 12" }, { "In 11 + 12" } },         // split at a space, not inside "11"
         { { "Analog 1", "ANALOG 2" }, { "Analog 1 + 2" } }, // case does not matter
         { { " Main ", "Main" }, { "Main + Main" } },        // no shared beginning: both names, trimmed
     };

@@ -23,8 +23,7 @@ TEST_F (EditorConcurrency, AutomationWhileTheTimerRunsEndsShownInTheControls)
     std::atomic<bool> ticking { false };
     constexpr int rounds = 4000;
 
-    std::thread host ([this, &done, &ticking]
-    {
+    std::thread host ([this, &done, &ticking] {
         // On a loaded machine the writes could all land before the first tick.
         while (! ticking)
             std::this_thread::yield();

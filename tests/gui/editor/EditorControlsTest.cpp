@@ -22,8 +22,8 @@ struct EditorControls : EditorFixture
 struct ChoiceClick
 {
     const char* name;
-    std::function<juce::Button& (QuorlePowerAmpAudioProcessorEditor&)> control;
-    std::function<juce::AudioParameterChoice& (QuorlePowerAmpAudioProcessor&)> parameter;
+    std::function<juce::Button&(QuorlePowerAmpAudioProcessorEditor&)> control;
+    std::function<juce::AudioParameterChoice&(QuorlePowerAmpAudioProcessor&)> parameter;
     int expectedIndex;
 };
 

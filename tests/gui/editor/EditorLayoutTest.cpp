@@ -57,7 +57,6 @@ INSTANTIATE_TEST_SUITE_P (
                        OpeningCase { "TooLargePulledDown", 3.0f, 0, 0, 1300, 1060 }),
     [] (const auto& info) { return std::string (info.param.name); });
 
-
 namespace
 {
 struct EditorLayout : EditorFixture

@@ -1,8 +1,8 @@
 #include "AnimationStrip.h"
 #include "GuiTestSupport.h"
 #include "ScrambledString.h"
-#include "SharedConstantsStyle.h"
 #include "ScrollingString.h"
+#include "SharedConstantsStyle.h"
 #include "VarnexImages.h"
 
 #include <gtest/gtest.h>
@@ -154,8 +154,8 @@ TEST (GuiKitAnimations, RunTheirOwnTimers)
 //==============================================================================
 TEST (GuiKitScrollingString, RollsUpAPixelPerTickAndReentersFromTheBottom)
 {
-    const juce::StringArray rows { "Tomasz Reiwald", "Ilka Brenner",   "Okon Lindqvist", "Mara Delacourt", "Janek Horvath",
-                                   "Sunniva Ardal",  "Felix Ombretti", "Rui Matsuda",    "Anouk Verhaegen", "Dario Kestenbaum" };
+    const juce::StringArray rows { "Tomasz Reiwald", "Ilka Brenner", "Okon Lindqvist", "Mara Delacourt", "Janek Horvath",
+                                   "Sunniva Ardal", "Felix Ombretti", "Rui Matsuda", "Anouk Verhaegen", "Dario Kestenbaum" };
     Varnex::Animation::ScrollingString credits (&rows);
     credits.stopTimer();
     credits.setFont (openSans());
@@ -243,8 +243,7 @@ TEST (GuiKitScrambledString, ScramblesOneTextIntoTheNext)
     title.setColour (colour);
     title.setBounds (0, 0, 120, 24);
 
-    const auto shows = [&] (const juce::String& text, float alpha = 1.0f)
-    { return sameImage (GuiTest::snapshot (title), drawnText (text, font, colour.withAlpha (alpha), 120, 24)); };
+    const auto shows = [&] (const juce::String& text, float alpha = 1.0f) { return sameImage (GuiTest::snapshot (title), drawnText (text, font, colour.withAlpha (alpha), 120, 24)); };
 
     // Cycle 1: "THREE" loses its last two letters on ticks 0 and 1, is cut to three bytes, and
     // "ONE" comes in on ticks 3 to 5.
@@ -299,8 +298,7 @@ TEST (GuiKitScrambledString, FadesWhileScrambling)
     title.setColour (juce::Colours::white);
     title.setBounds (0, 0, 200, 30);
 
-    const auto strongestAlpha = [&title]
-    {
+    const auto strongestAlpha = [&title] {
         const auto image = GuiTest::snapshot (title);
         int alpha = 0;
         for (int y = 0; y < image.getHeight(); ++y)

@@ -271,8 +271,7 @@ TEST (GuiKitFilmstrip, KickButtonWithoutImageIsAnInvisibleClickArea)
 
 TEST (GuiKitFilmstrip, KickButtonDrawsSeparateUpAndDownImages)
 {
-    const auto solid = [] (juce::Colour colour, int w, int h)
-    {
+    const auto solid = [] (juce::Colour colour, int w, int h) {
         juce::Image image (juce::Image::ARGB, w, h, true);
         image.clear (image.getBounds(), colour);
         return image;
@@ -283,8 +282,7 @@ TEST (GuiKitFilmstrip, KickButtonDrawsSeparateUpAndDownImages)
     button.setVisible (true);
     button.setImages (solid (juce::Colours::red, 10, 10), solid (juce::Colours::blue, 10, 10));
 
-    const auto centreColour = [&button]
-    {
+    const auto centreColour = [&button] {
         const auto image = GuiTest::snapshot (button);
         return image.getPixelAt (10, 10);
     };

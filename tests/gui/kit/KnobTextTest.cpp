@@ -7,7 +7,7 @@
 
 namespace
 {
-using KnobFactory = std::function<std::unique_ptr<VarnexKnob> ()>;
+using KnobFactory = std::function<std::unique_ptr<VarnexKnob>()>;
 
 template <typename Knob>
 KnobFactory make()

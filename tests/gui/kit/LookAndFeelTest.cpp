@@ -254,8 +254,7 @@ TEST (GuiKitLookAndFeel, GreysTextButtonsAndFadesDisabledOnes)
     button.setBounds (0, 0, 80, 30);
     button.setColour (juce::TextButton::textColourOnId, juce::Colours::red);
 
-    const auto textColourOf = [&button]
-    {
+    const auto textColourOf = [&button] {
         const auto image = GuiTest::snapshot (button);
         // The most opaque pixel is a glyph core.
         juce::Colour best;
@@ -309,8 +308,12 @@ TEST (GuiKitLookAndFeel, DrawsTheCornerResizerInItsStateColours)
         juce::uint32 argb;
     };
     const Case cases[] = {
-        { true, false, false, 0x4ca5a4a4 }, { true, true, false, 0xffa5a4a4 },  { true, false, true, 0xffed562b },
-        { true, true, true, 0xffed562b },   { false, false, false, 0x4c000000 }, { false, true, false, 0xff000000 },
+        { true, false, false, 0x4ca5a4a4 },
+        { true, true, false, 0xffa5a4a4 },
+        { true, false, true, 0xffed562b },
+        { true, true, true, 0xffed562b },
+        { false, false, false, 0x4c000000 },
+        { false, true, false, 0xff000000 },
         { false, false, true, 0xffed562b },
     };
 

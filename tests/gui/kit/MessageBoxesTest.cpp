@@ -1,5 +1,5 @@
-#include "GuiTestSupport.h"
 #include "MessageBoxes.h"
+#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,7 @@ protected:
 
     Varnex::MessageBoxCallback recordAnswer()
     {
-        return [this] (int result)
-        {
+        return [this] (int result) {
             ++answers;
             answer = result;
         };

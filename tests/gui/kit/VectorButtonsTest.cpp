@@ -1,6 +1,6 @@
+#include "VectorButtons.h"
 #include "GuiTestSupport.h"
 #include "VarnexLookAndFeel.h"
-#include "VectorButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +131,12 @@ TEST (GuiKitVectorButtons, CopyPointsRightWhileOffAndLeftWhileOn)
         State state;
         juce::Colour fill;
     } cases[] = {
-        { false, State::normal, grey }, { false, State::over, white }, { false, State::down, faintGrey },
-        { true, State::normal, grey },  { true, State::over, white },  { true, State::down, faintGrey },
+        { false, State::normal, grey },
+        { false, State::over, white },
+        { false, State::down, faintGrey },
+        { true, State::normal, grey },
+        { true, State::over, white },
+        { true, State::down, faintGrey },
     };
     for (const auto& c : cases)
     {
@@ -153,8 +157,7 @@ TEST (GuiKitVectorButtons, HamburgerShowsThreeBars)
     for (const auto& [state, fill] : { std::pair { State::normal, grey }, { State::over, white }, { State::down, faintGrey } })
     {
         drive (hamburger, state);
-        expectProbes (hamburger, { { { 0.5f, 0.086f }, fill }, { { 0.5f, 0.3f }, transparent }, { { 0.5f, 0.5f }, fill },
-                                   { { 0.5f, 0.7f }, transparent }, { { 0.5f, 0.914f }, fill } },
+        expectProbes (hamburger, { { { 0.5f, 0.086f }, fill }, { { 0.5f, 0.3f }, transparent }, { { 0.5f, 0.5f }, fill }, { { 0.5f, 0.7f }, transparent }, { { 0.5f, 0.914f }, fill } },
                       "hamburger");
     }
 }

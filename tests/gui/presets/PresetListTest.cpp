@@ -3,7 +3,7 @@
 #include "GuiTestSupport.h"
 
 #if ! JUCE_WINDOWS
- #include <sys/stat.h>
+#include <sys/stat.h>
 #endif
 
 using namespace PresetTest;

@@ -8,8 +8,7 @@ TopPanel::TopPanel (Processor& processor, Editor& editor)
     addAndMakeVisible (*presetMenu);
     presetList = std::make_unique<Varnex::List::Preset<Processor, Editor>> (processor, editor);
     addAndMakeVisible (*presetList);
-    presetMenu->onPresetSaved = [this] (const juce::String& path)
-    {
+    presetMenu->onPresetSaved = [this] (const juce::String& path) {
         presetList->refreshPresetList();
         presetList->showPresetName (path);
     };
@@ -27,8 +26,7 @@ Editor::Editor (Processor& processor)
     copyFactoryPresets (false);
     topPanel_ = std::make_unique<TopPanel> (processor, *this);
     addAndMakeVisible (*topPanel_);
-    topPanel_->presetMenu->onKeepSizeAsDefault = [this] (int width, int height)
-    {
+    topPanel_->presetMenu->onKeepSizeAsDefault = [this] (int width, int height) {
         defaultWidth = width;
         defaultHeight = height;
         saveEditorSettings();
@@ -94,7 +92,7 @@ void Fixture::SetUp()
 {
     // These tests delete and write files under HOME: only ever a temporary one.
     ASSERT_TRUE (home().getFileName().startsWith ("qpa-home.")) << "run under run-with-temp-home.sh, not with HOME "
-                                                                 << home().getFullPathName();
+                                                                << home().getFullPathName();
     ASSERT_TRUE (userPresetFolder().isAChildOf (home()));
     ASSERT_TRUE (EditorSettingsFile::getSettingsFile().isAChildOf (home()));
 

@@ -70,8 +70,7 @@ template <typename T>
 T* waitForModal()
 {
     T* found = nullptr;
-    pumpUntil ([&found]
-    {
+    pumpUntil ([&found] {
         found = dynamic_cast<T*> (juce::Component::getCurrentlyModalComponent());
         return found != nullptr;
     });

@@ -53,7 +53,8 @@ std::vector<int> separatorRows (const juce::Image& menu)
     if (counts.empty())
         return {};
     const auto background = std::max_element (counts.begin(), counts.end(),
-                                              [] (auto& a, auto& b) { return a.second < b.second; })->first;
+                                              [] (auto& a, auto& b) { return a.second < b.second; })
+                                ->first;
     const auto isBackground = [&] (int y) { return rowColour[(size_t) y] && rowColour[(size_t) y]->getARGB() == background; };
 
     std::vector<int> rows;
@@ -85,8 +86,7 @@ public:
     explicit BusyThreads (int count)
     {
         for (int i = 0; i < count; ++i)
-            threads.emplace_back ([this]
-            {
+            threads.emplace_back ([this] {
                 volatile unsigned sink = 0;
                 while (running.load (std::memory_order_relaxed))
                     sink = sink * 1664525u + 1013904223u;
@@ -330,8 +330,7 @@ bool isFrameOrange (juce::Colour c)
 // Pixels that differ by more than the rounding of a partial repaint.
 int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
-    const auto differs = [] (juce::Colour p, juce::Colour q)
-    {
+    const auto differs = [] (juce::Colour p, juce::Colour q) {
         return std::abs (p.getRed() - q.getRed()) > 8 || std::abs (p.getGreen() - q.getGreen()) > 8
                || std::abs (p.getBlue() - q.getBlue()) > 8;
     };
@@ -381,8 +380,7 @@ TEST_F (HostedEditor, OpensResizesAndClosesManyTimesWhileAudioRuns)
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
     std::atomic<bool> finite { true };
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;
         auto signal = qpahost::makeTestSignal (2, 48000.0, 0.1);

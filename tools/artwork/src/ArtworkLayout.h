@@ -30,7 +30,7 @@ constexpr BitmapFormat lampFormat { "lamp.png", 340, 334, 2 };
 constexpr BitmapFormat logoStripFormat { "logo_strip.png", 240, 240, 37 };
 
 constexpr std::array<BitmapFormat, 6> allBitmaps { backgroundFormat, switchFormat, knobFormat,
-                                                 selectorFormat, lampFormat, logoStripFormat };
+                                                   selectorFormat, lampFormat, logoStripFormat };
 
 // The three states of the top bar's 30 x 30 logo button.
 constexpr std::array<const char*, 3> logoSvgFiles { "logo_normal.svg", "logo_over.svg", "logo_down.svg" };

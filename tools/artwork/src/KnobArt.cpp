@@ -11,8 +11,8 @@ namespace artwork
 {
 namespace
 {
-    constexpr float ss = 2.0f; // supersampling factor
-    constexpr float lightAngle = -0.8f; // upper left, clockwise from 12 o'clock
+constexpr float ss = 2.0f;          // supersampling factor
+constexpr float lightAngle = -0.8f; // upper left, clockwise from 12 o'clock
 } // namespace
 
 void drawFlutedSkirt (juce::Graphics& g, juce::Point<float> centre, float outerRadius, float innerRadius,

@@ -10,70 +10,70 @@ namespace artwork::logo
 {
 namespace
 {
-    using P = juce::Point<float>;
+using P = juce::Point<float>;
 
-    // Key points of the "V" in canvas units.
-    const P outerLeft { 2.5f, 4.5f }, innerLeft { 10.5f, 4.5f }, notch { 15.0f, 13.5f };
-    const P innerRight { 19.5f, 4.5f }, outerRight { 27.5f, 4.5f }, tip { 15.0f, 27.0f };
-    const P waistLeft { 10.0f, 18.0f }, waistRight { 20.0f, 18.0f };
+// Key points of the "V" in canvas units.
+const P outerLeft { 2.5f, 4.5f }, innerLeft { 10.5f, 4.5f }, notch { 15.0f, 13.5f };
+const P innerRight { 19.5f, 4.5f }, outerRight { 27.5f, 4.5f }, tip { 15.0f, 27.0f };
+const P waistLeft { 10.0f, 18.0f }, waistRight { 20.0f, 18.0f };
 
-    P mid (P a, P b) { return (a + b) * 0.5f; }
+P mid (P a, P b) { return (a + b) * 0.5f; }
 
-    juce::Path polygon (std::initializer_list<P> points)
+juce::Path polygon (std::initializer_list<P> points)
+{
+    juce::Path p;
+    bool first = true;
+    for (auto pt : points)
     {
-        juce::Path p;
-        bool first = true;
-        for (auto pt : points)
-        {
-            if (first)
-                p.startNewSubPath (pt);
-            else
-                p.lineTo (pt);
-            first = false;
-        }
-        p.closeSubPath();
-        return p;
+        if (first)
+            p.startNewSubPath (pt);
+        else
+            p.lineTo (pt);
+        first = false;
     }
+    p.closeSubPath();
+    return p;
+}
 
-    juce::String number (float v)
-    {
-        auto s = juce::String (v, 3);
-        while (s.containsChar ('.') && (s.endsWithChar ('0') || s.endsWithChar ('.')))
-            s = s.dropLastCharacters (1);
-        return s;
-    }
+juce::String number (float v)
+{
+    auto s = juce::String (v, 3);
+    while (s.containsChar ('.') && (s.endsWithChar ('0') || s.endsWithChar ('.')))
+        s = s.dropLastCharacters (1);
+    return s;
+}
 
-    juce::String svgPathData (const juce::Path& path)
+juce::String svgPathData (const juce::Path& path)
+{
+    juce::String d;
+    for (juce::Path::Iterator it (path); it.next();)
     {
-        juce::String d;
-        for (juce::Path::Iterator it (path); it.next();)
-        {
-            if (it.elementType == juce::Path::Iterator::startNewSubPath)
-                d << "M" << number (it.x1) << "," << number (it.y1);
-            else if (it.elementType == juce::Path::Iterator::lineTo)
-                d << "L" << number (it.x1) << "," << number (it.y1);
-            else if (it.elementType == juce::Path::Iterator::closePath)
-                d << "Z";
-        }
-        return d;
+        if (it.elementType == juce::Path::Iterator::startNewSubPath)
+            d << "M" << number (it.x1) << "," << number (it.y1);
+        else if (it.elementType == juce::Path::Iterator::lineTo)
+            d << "L" << number (it.x1) << "," << number (it.y1);
+        else if (it.elementType == juce::Path::Iterator::closePath)
+            d << "Z";
     }
+    return d;
+}
 
-    juce::String hex (juce::Colour c)
-    {
-        return "#" + c.toDisplayString (false).toLowerCase();
-    }
+juce::String hex (juce::Colour c)
+{
+    return "#" + c.toDisplayString (false).toLowerCase();
+}
 
-    juce::String svgHeader()
-    {
-        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30px\" height=\"30px\" viewBox=\"0 0 30 30\">\n"
-               "<rect x=\"0\" y=\"0\" width=\"30\" height=\"30\" fill=\"none\"/>\n";
-    }
+juce::String svgHeader()
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30px\" height=\"30px\" viewBox=\"0 0 30 30\">\n"
+           "<rect x=\"0\" y=\"0\" width=\"30\" height=\"30\" fill=\"none\"/>\n";
+}
 
-    float smoothstep (float a, float b, float t)
-    {
-        const float x = juce::jlimit (0.0f, 1.0f, (t - a) / (b - a));
-        return x * x * (3.0f - 2.0f * x);
-    }
+float smoothstep (float a, float b, float t)
+{
+    const float x = juce::jlimit (0.0f, 1.0f, (t - a) / (b - a));
+    return x * x * (3.0f - 2.0f * x);
+}
 } // namespace
 
 std::array<juce::Path, 3> facetOutlines()

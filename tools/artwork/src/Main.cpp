@@ -96,7 +96,7 @@ int compare (const juce::File& a, const juce::File& b)
         const int diff = ia.isValid() && ib.isValid() ? countDifferentPixels (ia, ib) : -1;
 
         std::cout << format.fileName << ": " << (diff == 0 ? "same" : diff < 0 ? "missing or size differs"
-                                                                             : juce::String (diff) + " pixels differ")
+                                                                               : juce::String (diff) + " pixels differ")
                   << "\n";
         failures += diff != 0 ? 1 : 0;
     }

@@ -9,12 +9,12 @@ namespace artwork
 {
 namespace
 {
-    juce::Colour grey (float level, float brightness)
-    {
-        return juce::Colour::fromFloatRGBA (juce::jlimit (0.0f, 1.0f, level * brightness),
-                                            juce::jlimit (0.0f, 1.0f, level * brightness),
-                                            juce::jlimit (0.0f, 1.0f, level * brightness * 1.03f), 1.0f);
-    }
+juce::Colour grey (float level, float brightness)
+{
+    return juce::Colour::fromFloatRGBA (juce::jlimit (0.0f, 1.0f, level * brightness),
+                                        juce::jlimit (0.0f, 1.0f, level * brightness),
+                                        juce::jlimit (0.0f, 1.0f, level * brightness * 1.03f), 1.0f);
+}
 } // namespace
 
 juce::ColourGradient chromeAcross (juce::Point<float> p1, juce::Point<float> p2, float brightness)

@@ -12,29 +12,29 @@ float FloatMap::clampedAt (int x, int y) const noexcept
 
 namespace
 {
-    // One running-sum box pass over a strided line of n samples.
-    void boxPass (float* data, int n, int stride, int r, std::vector<float>& scratch)
+// One running-sum box pass over a strided line of n samples.
+void boxPass (float* data, int n, int stride, int r, std::vector<float>& scratch)
+{
+    if (r <= 0 || n <= 1)
+        return;
+
+    scratch.resize ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        scratch[(size_t) i] = data[i * stride];
+
+    auto sample = [&] (int i) { return scratch[(size_t) juce::jlimit (0, n - 1, i)]; };
+
+    double sum = 0.0;
+    for (int i = -r; i <= r; ++i)
+        sum += sample (i);
+
+    const double norm = 1.0 / (2 * r + 1);
+    for (int i = 0; i < n; ++i)
     {
-        if (r <= 0 || n <= 1)
-            return;
-
-        scratch.resize ((size_t) n);
-        for (int i = 0; i < n; ++i)
-            scratch[(size_t) i] = data[i * stride];
-
-        auto sample = [&] (int i) { return scratch[(size_t) juce::jlimit (0, n - 1, i)]; };
-
-        double sum = 0.0;
-        for (int i = -r; i <= r; ++i)
-            sum += sample (i);
-
-        const double norm = 1.0 / (2 * r + 1);
-        for (int i = 0; i < n; ++i)
-        {
-            data[i * stride] = (float) (sum * norm);
-            sum += sample (i + r + 1) - sample (i - r);
-        }
+        data[i * stride] = (float) (sum * norm);
+        sum += sample (i + r + 1) - sample (i - r);
     }
+}
 } // namespace
 
 void blur (FloatMap& map, float radius)
@@ -99,8 +99,7 @@ void drawSoftShape (juce::Graphics& g, const juce::Path& path, juce::Point<float
                     float blurRadius, juce::Colour colour)
 {
     const int margin = (int) std::ceil (blurRadius * 2.0f) + 2;
-    const auto bounds = path.getBounds().translated (offset.x, offset.y)
-                            .getSmallestIntegerContainer().expanded (margin);
+    const auto bounds = path.getBounds().translated (offset.x, offset.y).getSmallestIntegerContainer().expanded (margin);
 
     auto local = path;
     local.applyTransform (juce::AffineTransform::translation (offset.x - (float) bounds.getX(),

@@ -12,24 +12,24 @@ namespace artwork
 {
 namespace
 {
-    constexpr float ss = 2.0f;
+constexpr float ss = 2.0f;
 
-    // Pointer-knob body: a round back tapering to a blunt tip along the angle.
-    juce::Path pointerBody (juce::Point<float> pivot, float angle, float backRadius, float backOffset, float tipRadius)
-    {
-        const auto back = polar (pivot, -backOffset, angle);
-        const auto tip = polar (pivot, tipRadius, angle);
-        const float d = back.getDistanceFrom (tip);
-        const float phi = std::acos (backRadius / d);
+// Pointer-knob body: a round back tapering to a blunt tip along the angle.
+juce::Path pointerBody (juce::Point<float> pivot, float angle, float backRadius, float backOffset, float tipRadius)
+{
+    const auto back = polar (pivot, -backOffset, angle);
+    const auto tip = polar (pivot, tipRadius, angle);
+    const float d = back.getDistanceFrom (tip);
+    const float phi = std::acos (backRadius / d);
 
-        juce::Path p;
-        p.startNewSubPath (tip);
-        p.lineTo (polar (back, backRadius, angle + phi));
-        p.addCentredArc (back.x, back.y, backRadius, backRadius, 0.0f, angle + phi,
-                         angle - phi + juce::MathConstants<float>::twoPi, false);
-        p.closeSubPath();
-        return p;
-    }
+    juce::Path p;
+    p.startNewSubPath (tip);
+    p.lineTo (polar (back, backRadius, angle + phi));
+    p.addCentredArc (back.x, back.y, backRadius, backRadius, 0.0f, angle + phi,
+                     angle - phi + juce::MathConstants<float>::twoPi, false);
+    p.closeSubPath();
+    return p;
+}
 } // namespace
 
 juce::Image renderSelectorStrip()

@@ -10,22 +10,22 @@ namespace artwork
 {
 namespace
 {
-    constexpr float ss = 2.0f;
+constexpr float ss = 2.0f;
 
-    // The lever seen from the front: a tapered rod from the bushing to a ball.
-    juce::Path leverRod (juce::Point<float> base, juce::Point<float> end, float baseWidth, float endWidth)
-    {
-        const auto dir = (end - base) / base.getDistanceFrom (end);
-        const juce::Point<float> side (-dir.y, dir.x);
+// The lever seen from the front: a tapered rod from the bushing to a ball.
+juce::Path leverRod (juce::Point<float> base, juce::Point<float> end, float baseWidth, float endWidth)
+{
+    const auto dir = (end - base) / base.getDistanceFrom (end);
+    const juce::Point<float> side (-dir.y, dir.x);
 
-        juce::Path p;
-        p.startNewSubPath (base + side * baseWidth * 0.5f);
-        p.lineTo (end + side * endWidth * 0.5f);
-        p.lineTo (end - side * endWidth * 0.5f);
-        p.lineTo (base - side * baseWidth * 0.5f);
-        p.closeSubPath();
-        return p;
-    }
+    juce::Path p;
+    p.startNewSubPath (base + side * baseWidth * 0.5f);
+    p.lineTo (end + side * endWidth * 0.5f);
+    p.lineTo (end - side * endWidth * 0.5f);
+    p.lineTo (base - side * baseWidth * 0.5f);
+    p.closeSubPath();
+    return p;
+}
 } // namespace
 
 juce::Image renderSwitchStrip()

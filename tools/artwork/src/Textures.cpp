@@ -10,19 +10,19 @@ namespace artwork
 {
 namespace
 {
-    juce::Colour scaled (juce::Colour c, float k)
-    {
-        auto ch = [k] (juce::uint8 v) { return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (v * k)); };
-        return juce::Colour (ch (c.getRed()), ch (c.getGreen()), ch (c.getBlue()));
-    }
+juce::Colour scaled (juce::Colour c, float k)
+{
+    auto ch = [k] (juce::uint8 v) { return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (v * k)); };
+    return juce::Colour (ch (c.getRed()), ch (c.getGreen()), ch (c.getBlue()));
+}
 
-    FloatMap whiteNoise (int w, int h, Rng& rng)
-    {
-        FloatMap m (w, h);
-        for (auto& v : m.values)
-            v = rng.signedUnit();
-        return m;
-    }
+FloatMap whiteNoise (int w, int h, Rng& rng)
+{
+    FloatMap m (w, h);
+    for (auto& v : m.values)
+        v = rng.signedUnit();
+    return m;
+}
 } // namespace
 
 juce::Image makeTolex (int width, int height, juce::Colour base, uint64_t seed)

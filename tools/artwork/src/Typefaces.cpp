@@ -4,20 +4,20 @@ namespace artwork
 {
 namespace
 {
-    juce::Typeface::Ptr loadFace (const juce::File& folder, const char* fileName, juce::String& error)
+juce::Typeface::Ptr loadFace (const juce::File& folder, const char* fileName, juce::String& error)
+{
+    juce::MemoryBlock data;
+    const auto file = folder.getChildFile (fileName);
+
+    if (! file.loadFileAsData (data) || data.isEmpty())
     {
-        juce::MemoryBlock data;
-        const auto file = folder.getChildFile (fileName);
-
-        if (! file.loadFileAsData (data) || data.isEmpty())
-        {
-            if (error.isEmpty())
-                error = "cannot read font " + file.getFullPathName();
-            return {};
-        }
-
-        return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+        if (error.isEmpty())
+            error = "cannot read font " + file.getFullPathName();
+        return {};
     }
+
+    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+}
 } // namespace
 
 juce::File Typefaces::defaultFolder()
