@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Set-up, build, then run every test through CTest: the release build (plug-in, host, all suites,
-# and the Windows plug-in, cross-built and tested under wine against the Linux one), the
-# ThreadSanitizer build of the suites whose threads meet, a short run of the fuzz targets, and the
-# DSP, processor and validation suites under AddressSanitizer (QPA_ASAN_STAGE=1 adds them).
+# Set-up, the layout check of the sources (.clang-format), build, then run every test through
+# CTest: the release build (plug-in, host, all suites, and the Windows plug-in, cross-built and
+# tested under wine against the Linux one), the ThreadSanitizer build of the suites whose threads
+# meet, a short run of the fuzz targets, and the DSP, processor and validation suites under
+# AddressSanitizer (QPA_ASAN_STAGE=1 adds them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QPA_BUILD_DIR:-$root/build}
@@ -11,6 +12,7 @@ windows_build=$(realpath -m "${QPA_WINDOWS_BUILD_DIR:-$root/build-windows}")
 jobs=$(nproc)
 
 bash "$root/scripts/setup.sh"
+bash "$root/scripts/check-format.sh"
 bash "$root/scripts/setup-windows.sh"
 source "$root/scripts/windows-env.sh"
 
