@@ -24,9 +24,9 @@ const float* builtInResponse (int number)
 {
     switch (number)
     {
-        case oneByTwelve + 1: return CabinetResponses::responses[0];
-        case bass + 1: return CabinetResponses::responses[2];
-        default: return CabinetResponses::responses[1];
+        case oneByTwelve + 1: return CabinetResponses::response (0);
+        case bass + 1: return CabinetResponses::response (2);
+        default: return CabinetResponses::response (1);
     }
 }
 

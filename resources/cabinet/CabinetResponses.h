@@ -12,11 +12,4 @@ constexpr double sampleRate = 96000.0;
 // The samples of response `index` (0..numResponses - 1), valid for the life of the program.
 // The first call decodes all three once; later calls only return the pointer.
 const float* response (int index);
-
-// Reads as an array of the responses: responses[index] is response (index).
-struct ResponseTable
-{
-    const float* operator[] (int index) const { return response (index); }
-};
-inline constexpr ResponseTable responses {};
 } // namespace CabinetResponses

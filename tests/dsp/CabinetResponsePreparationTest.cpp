@@ -61,11 +61,11 @@ double bandMagnitude (const float* h, int n, double centre, double rate)
 
 TEST (CabinetResponsePreparation, BuiltInResponsesAreNumberedFromOne)
 {
-    EXPECT_EQ (Preparation::builtInResponse (1), CabinetResponses::responses[0]);
-    EXPECT_EQ (Preparation::builtInResponse (2), CabinetResponses::responses[1]);
-    EXPECT_EQ (Preparation::builtInResponse (3), CabinetResponses::responses[2]);
-    EXPECT_EQ (Preparation::builtInResponse (0), CabinetResponses::responses[1]);
-    EXPECT_EQ (Preparation::builtInResponse (7), CabinetResponses::responses[1]);
+    EXPECT_EQ (Preparation::builtInResponse (1), CabinetResponses::response (0));
+    EXPECT_EQ (Preparation::builtInResponse (2), CabinetResponses::response (1));
+    EXPECT_EQ (Preparation::builtInResponse (3), CabinetResponses::response (2));
+    EXPECT_EQ (Preparation::builtInResponse (0), CabinetResponses::response (1));
+    EXPECT_EQ (Preparation::builtInResponse (7), CabinetResponses::response (1));
 }
 
 // Each type loads its own response with its gain; "Off" loads silence at unity gain and any
@@ -77,12 +77,12 @@ TEST (CabinetResponsePreparation, EachTypeLoadsItsResponseWithItsGain)
         int type;
         const float* response; // null: silence
         float gain;
-    } cases[] = { { Preparation::oneByTwelve, CabinetResponses::responses[0], 0.84f },
-                  { Preparation::fourByTwelve, CabinetResponses::responses[1], 1.6f },
-                  { Preparation::bass, CabinetResponses::responses[2], 1.28f },
+    } cases[] = { { Preparation::oneByTwelve, CabinetResponses::response (0), 0.84f },
+                  { Preparation::fourByTwelve, CabinetResponses::response (1), 1.6f },
+                  { Preparation::bass, CabinetResponses::response (2), 1.28f },
                   { Preparation::off, nullptr, 1.0f },
-                  { 9, CabinetResponses::responses[1], 1.0f },
-                  { -1, CabinetResponses::responses[1], 1.0f } };
+                  { 9, CabinetResponses::response (1), 1.0f },
+                  { -1, CabinetResponses::response (1), 1.0f } };
     for (const auto& c : cases)
     {
         EXPECT_EQ (Preparation::gainOfType (c.type), c.gain) << "type " << c.type;
@@ -132,7 +132,7 @@ TEST (CabinetResponsePreparation, BetweenTheResamplingBandsTheResponseIsOnlyHalv
         for (int type : builtInTypes)
         {
             const auto prepared = preparedResponse (type, rate);
-            const float* raw = CabinetResponses::responses[type];
+            const float* raw = CabinetResponses::response (type);
             for (int i = 0; i < responseLength; ++i)
                 ASSERT_EQ (prepared[(size_t) i], raw[i] * typeGains[type] * 0.5f)
                     << "type " << type << " at " << rate << " Hz, i = " << i;
@@ -168,7 +168,7 @@ TEST_P (PreparedAtRate, EachTypeKeepsItsResponseAcrossRates)
     for (int type : builtInTypes)
     {
         const auto out = preparedResponse (type, c.rate);
-        const float* raw = CabinetResponses::responses[type];
+        const float* raw = CabinetResponses::response (type);
 
         // Above 96 kHz the 8192 samples hold only the start of the response.
         const int rawCovered = std::min (responseLength, (int) std::ceil (responseLength * 96000.0 / c.rate));

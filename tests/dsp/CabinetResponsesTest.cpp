@@ -33,7 +33,7 @@ class CabinetResponseFigures : public ::testing::TestWithParam<int>
 TEST_P (CabinetResponseFigures, MatchTheirTable)
 {
     const auto& f = figures[GetParam()];
-    const float* h = CabinetResponses::responses[GetParam()];
+    const float* h = CabinetResponses::response (GetParam());
     const int n = CabinetResponses::length;
     ASSERT_EQ (n, 8192);
     ASSERT_EQ (CabinetResponses::sampleRate, 96000.0);

@@ -359,7 +359,7 @@ TEST (QuorleCabinet, ATypeChangeIsTakenOverAtTheNextBlock)
     processMono (cabinet, silence, 512);
     const auto second = impulseResponse (cabinet, 8192);
     for (int i = 0; i < 8192; ++i)
-        ASSERT_NEAR (second[(size_t) i], 0.1f * typeGains[CabinetType::bass] * CabinetResponses::responses[2][i], 2e-7) << "i = " << i;
+        ASSERT_NEAR (second[(size_t) i], 0.1f * typeGains[CabinetType::bass] * CabinetResponses::response (2)[i], 2e-7) << "i = " << i;
 
     // Switching to "Off" passes through at once, before any new response is taken over.
     cabinet.setParameter (QuorleCabinet::cabType, (float) CabinetType::off / 3.0f);
@@ -402,7 +402,7 @@ TEST (QuorleCabinet, AnUnknownTypePlaysTheSecondResponseAtUnityGain)
     processMono (cabinet, silence, 512);
     const auto out = impulseResponse (cabinet, 4096);
     for (int i = 0; i < 4096; ++i)
-        ASSERT_NEAR (out[(size_t) i], 0.1f * CabinetResponses::responses[1][i], 2e-7) << "i = " << i;
+        ASSERT_NEAR (out[(size_t) i], 0.1f * CabinetResponses::response (1)[i], 2e-7) << "i = " << i;
 }
 } // namespace
 
