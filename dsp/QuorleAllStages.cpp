@@ -1,5 +1,7 @@
 #include "QuorleAllStages.h"
 
+#include "FlattenAttribute.h"
+
 namespace
 {
 constexpr float couplingHz = 7.23f; // the float 7.230000019073486
@@ -182,7 +184,7 @@ StereoSample QuorleAllStages::stepOversampledStereo (StereoSample x, StereoSampl
 
 // The entry points are flattened: every per-sample call is inlined, so samples and feedback
 // stay in registers through the whole chain.
-__attribute__ ((flatten)) void QuorleAllStages::stepOversampledStereo (double& left, double& right)
+QPA_FLATTEN void QuorleAllStages::stepOversampledStereo (double& left, double& right)
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
@@ -191,7 +193,7 @@ __attribute__ ((flatten)) void QuorleAllStages::stepOversampledStereo (double& l
     feedback.store (feedbackLeft, feedbackRight);
 }
 
-__attribute__ ((flatten)) void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
+QPA_FLATTEN void QuorleAllStages::processMonoBlock (float* samples, int numSamples)
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
@@ -205,7 +207,7 @@ __attribute__ ((flatten)) void QuorleAllStages::processMonoBlock (float* samples
     feedbackLeft = feedback;
 }
 
-__attribute__ ((flatten)) void QuorleAllStages::processStereoBlock (float* left, float* right, int numSamples)
+QPA_FLATTEN void QuorleAllStages::processStereoBlock (float* left, float* right, int numSamples)
 {
     if (activeFactorIndex < 0 || activeFactorIndex > 3)
         return;
