@@ -145,7 +145,9 @@ void QuorlePowerAmpAudioProcessor::switchChannel (int channel)
 }
 
 // The editor reloads its controls and checks the preset; the host reads latency, parameter
-// names and the program again.
+// names and the program again. Like a host's program change, an A/B switch or a preset load
+// sends its values without change gestures: no control is held, and a host in touch mode would
+// otherwise write a point into every parameter's lane.
 void QuorlePowerAmpAudioProcessor::announceProgramChange()
 {
     controlsNeedSync = true;

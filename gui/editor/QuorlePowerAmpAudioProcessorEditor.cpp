@@ -54,7 +54,14 @@ juce::Font QuorlePowerAmpAudioProcessorEditor::PopupDisplayFont2xLaf::getSliderP
 }
 
 QuorlePowerAmpAudioProcessorEditor::QuorlePowerAmpAudioProcessorEditor (QuorlePowerAmpAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), audioProcessor (p)
+    : juce::AudioProcessorEditor (p),
+      audioProcessor (p),
+      onBypassGesture (p.onBypassParameter()),
+      inputBoostGesture (p.inputBoostParameter()),
+      volumeGesture (p.volumeParameter()),
+      attenGesture (p.attenParameter()),
+      cabTypeGesture (p.cabTypeParameter()),
+      oversamplingGesture (p.oversamplingParameter())
 {
     // Popup menus, combo boxes, value bubbles and the About page draw with it too.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -130,21 +137,23 @@ void QuorlePowerAmpAudioProcessorEditor::createAmplifierControls()
     effectContainer_->addAndMakeVisible (*onSwitch_);
     onSwitch_->setImage (loadImage (VarnexImages::switch_png, VarnexImages::switch_pngSize));
     onSwitch_->setToggleState (isOn (audioProcessor.onBypassParameter()), juce::dontSendNotification);
-    onSwitch_->onClick = [this] { audioProcessor.onBypassParameter() = onSwitch_->getToggleState(); };
+    onSwitch_->onClick = [this] { onBypassGesture.set (onSwitch_->getToggleState()); };
 
     volumeKnob_ = std::make_unique<VarnexKnob10> ("volumeKnob_");
     effectContainer_->addAndMakeVisible (*volumeKnob_);
     volumeKnob_->setImage (knobImage, knobFrames, false);
     volumeKnob_->setValue (audioProcessor.volumeParameter().get(), juce::dontSendNotification);
     setUpKnob (*volumeKnob_, 0.5, true, effectContainer_.get(), popupLookAndFeel);
-    volumeKnob_->onValueChange = [this] { audioProcessor.volumeParameter() = (float) volumeKnob_->getValue(); };
+    volumeGesture.attachTo (*volumeKnob_);
+    volumeKnob_->onValueChange = [this] { volumeGesture.set ((float) volumeKnob_->getValue()); };
 
     attenKnob_ = std::make_unique<VarnexKnobLin2dBAtten> ("attenKnob_");
     effectContainer_->addAndMakeVisible (*attenKnob_);
     attenKnob_->setImage (knobImage, knobFrames, false);
     attenKnob_->setValue (audioProcessor.attenParameter().get(), juce::dontSendNotification);
     setUpKnob (*attenKnob_, 0.0, true, effectContainer_.get(), popupLookAndFeel);
-    attenKnob_->onValueChange = [this] { audioProcessor.attenParameter() = (float) attenKnob_->getValue(); };
+    attenGesture.attachTo (*attenKnob_);
+    attenKnob_->onValueChange = [this] { attenGesture.set ((float) attenKnob_->getValue()); };
 
     cabSelectKnob_ = std::make_unique<VarnexKnob> ("cabSelectKnob_");
     effectContainer_->addAndMakeVisible (*cabSelectKnob_);
@@ -153,13 +162,14 @@ void QuorlePowerAmpAudioProcessorEditor::createAmplifierControls()
                               cabinetFrames, false);
     cabSelectKnob_->setValue (audioProcessor.cabTypeParameter().getIndex(), juce::dontSendNotification);
     setUpKnob (*cabSelectKnob_, 0.0, false, effectContainer_.get(), popupLookAndFeel);
-    cabSelectKnob_->onValueChange = [this] { audioProcessor.cabTypeParameter() = juce::roundToInt (cabSelectKnob_->getValue()); };
+    cabTypeGesture.attachTo (*cabSelectKnob_);
+    cabSelectKnob_->onValueChange = [this] { cabTypeGesture.set (juce::roundToInt (cabSelectKnob_->getValue())); };
 
     // Invisible click areas over the cabinet names printed on the front.
     const auto makeShortcut = [this] (const char* name, int cabinet) {
         auto button = std::make_unique<Varnex2StateKickButton> (name);
         effectContainer_->addAndMakeVisible (*button);
-        button->onClick = [this, cabinet] { audioProcessor.cabTypeParameter() = cabinet; };
+        button->onClick = [this, cabinet] { cabTypeGesture.set (cabinet); };
         return button;
     };
     cab1ShortcutButton_ = makeShortcut ("cab1ShortcutButton_", 0);
@@ -206,7 +216,7 @@ void QuorlePowerAmpAudioProcessorEditor::createPanels()
     {
         auto& button = *settingsPanel_->inputBoostToggles[(size_t) k]->button;
         button.setToggleState (boost == k, juce::dontSendNotification);
-        button.onClick = [this, k] { audioProcessor.inputBoostParameter() = k; };
+        button.onClick = [this, k] { inputBoostGesture.set (k); };
     }
 
     const int oversampling = audioProcessor.oversamplingParameter().getIndex();
@@ -214,7 +224,7 @@ void QuorlePowerAmpAudioProcessorEditor::createPanels()
     {
         auto& button = *settingsPanel_->oversamplingToggles[(size_t) k]->button;
         button.setToggleState (oversampling == k, juce::dontSendNotification);
-        button.onClick = [this, k] { audioProcessor.oversamplingParameter() = k; };
+        button.onClick = [this, k] { oversamplingGesture.set (k); };
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "EditorSettingsFile.h"
 #include "EffectContainer.h"
+#include "ParameterGesture.h"
 #include "PendingWindowEvents.h"
 #include "PowerAmpSettingsPanel.h"
 #include "QuorlePowerAmpAudioProcessor.h"
@@ -19,7 +20,8 @@
 // The plug-in's window: the amplifier front (artwork, knobs, switch, selector, hot spots, lamp)
 // in a 1300 x 1060 design space shown at half size times the window scale, with the top bar and
 // the settings strip over it in a 650-wide design space. Controls write the parameters; a 24 Hz
-// timer copies the processor's state back into them. Message thread only.
+// timer copies the processor's state back into them. Every change the user makes reaches the
+// host as one change gesture of its parameter (ParameterGesture). Message thread only.
 //
 // Its parts are public for the tests, which drive them as a user would.
 class QuorlePowerAmpAudioProcessorEditor : public juce::AudioProcessorEditor,
@@ -59,6 +61,14 @@ public:
     PopupDisplayFont2xLaf popupLookAndFeel;
     QuorlePowerAmpAudioProcessor& audioProcessor;
     bool firstLayout = false;
+    // One per parameter, shared by its controls. Declared before the controls, so that a knob
+    // that ends its drag as it goes still finds its gesture.
+    ParameterGesture<juce::AudioParameterBool> onBypassGesture;
+    ParameterGesture<juce::AudioParameterChoice> inputBoostGesture;
+    ParameterGesture<juce::AudioParameterFloat> volumeGesture;
+    ParameterGesture<juce::AudioParameterFloat> attenGesture;
+    ParameterGesture<juce::AudioParameterChoice> cabTypeGesture;
+    ParameterGesture<juce::AudioParameterChoice> oversamplingGesture;
     std::unique_ptr<EffectContainer> effectContainer_;
     std::unique_ptr<Varnex2StateButton> onSwitch_;
     std::unique_ptr<VarnexKnob10> volumeKnob_;

@@ -5,6 +5,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdlib>
+
 namespace XScreen
 {
 namespace
@@ -71,6 +73,28 @@ void moveTo (juce::Point<int> screenPosition)
     if (display == nullptr)
         return;
     XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
+    sync();
+}
+
+void turnWheel (int notches)
+{
+    if (display == nullptr)
+        return;
+    // X reports the wheel as buttons 4 (up) and 5 (down).
+    const unsigned int button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        XTestFakeButtonEvent (display, button, True, CurrentTime);
+        XTestFakeButtonEvent (display, button, False, CurrentTime);
+        sync();
+    }
+}
+
+void holdAlt (bool down)
+{
+    if (display == nullptr)
+        return;
+    XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Alt_L), down ? True : False, CurrentTime);
     sync();
 }
 

@@ -18,6 +18,10 @@ juce::Image capture (juce::Rectangle<int> area);
 
 void click (juce::Point<int> screenPosition);
 void moveTo (juce::Point<int> screenPosition);
+// Notches of the mouse wheel where the pointer is: up for a positive count, down for a negative.
+void turnWheel (int notches);
+// Holds the Alt key down, or lets it go, for modifier-clicks.
+void holdAlt (bool down);
 // The left button alone, for drags: pressed where the pointer is, released where it is then.
 void pressButton();
 void releaseButton();
