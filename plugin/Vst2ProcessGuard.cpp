@@ -1,5 +1,7 @@
 #include "Vst2ProcessGuard.h"
 
+#include "Vst2UnwrittenOutputs.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -17,6 +19,7 @@ struct Guard
     std::atomic<bool> busy { false };
     bool resumed = false;       // written and read inside `busy`
     bool mainsSwitched = false; // a resume or suspend has come (inside `busy`)
+    int writtenOutputs = 0;     // how many outputs the layout writes (inside `busy`)
     std::atomic<int> announcedBlockSize { juceDefaultBlockSize };
     std::atomic<int> pieceLength { 0 }; // the smallest size announced since the resume
 
@@ -106,6 +109,8 @@ void processGuarded (Process process, Vst2::AEffect* effect, Sample** inputs, Sa
             process (effect, in, out, length);
         }
     }
+    if (usable)
+        Vst2UnwrittenOutputs::fill (outputs, effect->numOutputs, guard->writtenOutputs, numSamples);
     guard->leave();
 }
 
@@ -131,6 +136,7 @@ void Vst2ProcessGuard::install (Vst2::AEffect& effect)
         {
             guard.resumed = false;
             guard.mainsSwitched = false;
+            guard.writtenOutputs = effect.numOutputs;
             guard.announcedBlockSize = juceDefaultBlockSize;
             guard.pieceLength = 0;
             juceProcess = effect.processReplacing;
@@ -171,6 +177,15 @@ Vst2::VstIntPtr Vst2ProcessGuard::dispatch (Vst2::AEffectDispatcherProc juceDisp
             guard->resumed = value != 0;
             guard->mainsSwitched = true;
             guard->pieceLength = guard->resumed ? guard->announcedBlockSize.load() : 0;
+            guard->leave();
+            return result;
+        }
+        case Vst2::effSetSpeakerArrangement:
+        {
+            // A layout change waits for the block in progress, as a resume does.
+            guard->enter();
+            const auto result = juceDispatcher (effect, opcode, index, value, ptr, opt);
+            guard->writtenOutputs = Vst2UnwrittenOutputs::countWritten (juceDispatcher, effect);
             guard->leave();
             return result;
         }

@@ -2,6 +2,7 @@
 
 #include "PatchXmlFormat.h"
 #include "PatchXmlInput.h"
+#include "PresetPathLimit.h"
 #include "ProductIdentifier.h"
 #include "SharedConstants.h"
 #include "SwitchThreshold.h"
@@ -46,7 +47,7 @@ void QuorlePowerAmpAudioProcessor::applyPresetValues (const juce::XmlElement* fi
         for (size_t i = 0; i < parameterRecords.size(); ++i)
             if (property == parameterRecords[i]->name)
                 if (const auto value = normalisedValueFromText (*parameterRecords[i], ownText (*element)))
-                    getParameters()[(int) i]->setValueNotifyingHost (*value);
+                    applyValueAsRead ((int) i, *value);
 
         for (int k = 0; k < getNumTextParameters(); ++k)
             if (property == getTextParameterName (k))
@@ -128,7 +129,7 @@ void QuorlePowerAmpAudioProcessor::loadFullStateXml (const juce::XmlElement& xml
             for (auto* channel = preset->getFirstChildElement(); channel != nullptr && j < numChannels;
                  channel = channel->getNextElement(), ++j)
             {
-                store.program (i).presetPath[(size_t) j] = attributeAt (*channel, PatchXml::presetPathPosition);
+                store.program (i).presetPath[(size_t) j] = presetPathToRemember (attributeAt (*channel, PatchXml::presetPathPosition));
                 if (activePreset == i && readInteger (activeChannelText) == j)
                 {
                     cur = i;
@@ -180,7 +181,7 @@ bool QuorlePowerAmpAudioProcessor::readProgramXml (const juce::XmlElement& xml)
         for (auto* channel = properties->getFirstChildElement(); channel != nullptr && k < numChannels;
              channel = channel->getNextElement(), ++k)
         {
-            program.presetPath[(size_t) k] = attributeAt (*channel, PatchXml::presetPathPosition);
+            program.presetPath[(size_t) k] = presetPathToRemember (attributeAt (*channel, PatchXml::presetPathPosition));
             readChannelValues (channel->getFirstChildElement(), programIndex, k);
         }
     }

@@ -1,6 +1,7 @@
 #include "QuorlePowerAmpAudioProcessor.h"
 
 #include "ParameterRouting.h"
+#include "PresetPathLimit.h"
 #include "ProductInformation.h"
 #include "SwitchThreshold.h"
 
@@ -72,22 +73,21 @@ void QuorlePowerAmpAudioProcessor::parameterValueChanged (int parameterIndex, fl
         return;
 
     // JUCE's parameters take any float. A non-finite value is refused: the parameter gets its
-    // stored value back before anything reads it. A switch snaps to 0 or 1 at once, so that the
-    // host, the text, the modules and the saved state all see the value in effect.
+    // stored value back before anything reads it. A switch snaps to 0 or 1 at once, and any other
+    // value is clamped to 0..1, so that the host, the text, the modules and the saved state all
+    // see the value in effect (a stored 2e6 would be saved as a number no reader takes).
     auto& parameter = *getParameters()[parameterIndex];
     if (! std::isfinite (newValue))
     {
         parameter.setValue (getStoredParameterValue (parameterIndex));
         return;
     }
-    if (parameterRecords[(size_t) parameterIndex]->maxValue == 0)
+    const float inEffect = parameterRecords[(size_t) parameterIndex]->maxValue == 0 ? (isSwitchedOn (newValue) ? 1.0f : 0.0f)
+                                                                                    : juce::jlimit (0.0f, 1.0f, newValue);
+    if (inEffect != newValue)
     {
-        const float snapped = isSwitchedOn (newValue) ? 1.0f : 0.0f;
-        if (snapped != newValue)
-        {
-            parameter.setValue (snapped);
-            newValue = snapped;
-        }
+        parameter.setValue (inEffect);
+        newValue = inEffect;
     }
 
     storeAndApplyParameter (parameterIndex, newValue);
@@ -128,9 +128,18 @@ void QuorlePowerAmpAudioProcessor::setCurrentProgram (int n)
 void QuorlePowerAmpAudioProcessor::loadChannelIntoParameters (const ChannelValues& channel)
 {
     for (int i = 0; i < (int) parameterRecords.size(); ++i)
-        getParameters()[i]->setValueNotifyingHost (channel.values[(size_t) i].get());
+        applyValueAsRead (i, channel.values[(size_t) i].get());
     for (int i = 0; i < getNumTextParameters(); ++i)
         setTextValue (i, channel.texts[(size_t) i]);
+}
+
+// The parameter takes the value as any other change, clamped; the store keeps a value read from
+// a state or preset as it was read, so that it is saved as it came.
+void QuorlePowerAmpAudioProcessor::applyValueAsRead (int index, float value)
+{
+    getParameters()[index]->setValueNotifyingHost (value);
+    if ((value < 0.0f || value > 1.0f) && parameterRecords[(size_t) index]->maxValue != 0)
+        store.current().activeValues().values[(size_t) index] = value;
 }
 
 void QuorlePowerAmpAudioProcessor::switchChannel (int channel)
@@ -176,7 +185,7 @@ juce::String QuorlePowerAmpAudioProcessor::getPresetPath (int channel) const
 
 void QuorlePowerAmpAudioProcessor::setActivePresetPath (const juce::String& path)
 {
-    store.current().activePresetPath() = path;
+    store.current().activePresetPath() = presetPathToRemember (path);
     presetCheckPending = true;
 }
 

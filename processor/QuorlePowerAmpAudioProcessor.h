@@ -219,6 +219,7 @@ private:
     }
 
     void loadChannelIntoParameters (const ChannelValues& channel);
+    void applyValueAsRead (int index, float value);
     void announceProgramChange();
 
     void createParameters();

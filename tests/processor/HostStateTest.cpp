@@ -1,4 +1,8 @@
 #include "PatchXmlTestSupport.h"
+#include "PresetPathLimit.h"
+
+#include <functional>
+#include <iterator>
 
 using namespace PatchXmlTestSupport;
 
@@ -332,4 +336,55 @@ TEST_F (HostState, ReadingChannelsOutsideTheStoreStoresNothing)
     for (auto [program, channel] : { std::pair { -1, 0 }, { 12, 0 }, { 0, -1 }, { 0, 2 }, { 1 << 30, 1 << 30 } })
         processor.readChannelValues (values->getFirstChildElement(), program, channel);
     EXPECT_EQ (stateOf (processor), before);
+}
+
+// The editor, a program state and a full state all hand the store preset paths. It keeps only
+// those the state it writes can carry and read back, and forgets the others.
+TEST_F (HostState, PresetPathsAreKeptOnlyWhenTheStateCanCarryThem)
+{
+    const auto longest = "/" + juce::String::repeatedString ("p", maxPresetPathBytes - 1);
+    const auto strayBytes = juce::String (juce::CharPointer_UTF8 ("/presets/\xed\xa0\x80.xtmbp"));
+    const auto setIn = [] (juce::XmlElement* channel, const juce::String& path) {
+        ASSERT_NE (channel, nullptr);
+        channel->setAttribute ("presetPath", path);
+    };
+    const std::function<void (AnyLayoutProcessor&, const juce::String&)> entries[] = {
+        [] (AnyLayoutProcessor& p, const juce::String& path) { p.setActivePresetPath (path); },
+        [&] (AnyLayoutProcessor& p, const juce::String& path) {
+            auto xml = p.createProgramXml();
+            setIn (xml->getChildByName ("Properties")->getChildByName ("Channel"), path);
+            p.readProgramXml (*xml);
+        },
+        [&] (AnyLayoutProcessor& p, const juce::String& path) {
+            auto xml = p.createStateXml (false);
+            setIn (xml->getChildByName ("Properties")->getChildByName ("Preset")->getChildByName ("Channel"), path);
+            p.loadFullStateXml (*xml);
+        },
+    };
+    struct Case
+    {
+        const char* what;
+        juce::String path;
+        bool kept;
+        bool editorOnly; // no patch XML carries stray bytes
+    };
+    const Case cases[] = {
+        { "longest", longest, true, false },
+        { "one byte longer", longest + "p", false, false },
+        { "stray bytes", strayBytes, false, true },
+    };
+    for (const auto& c : cases)
+        for (size_t entry = 0; entry < (c.editorOnly ? 1 : std::size (entries)); ++entry)
+        {
+            AnyLayoutProcessor p;
+            entries[entry](p, c.path);
+            const auto expected = c.kept ? c.path : juce::String();
+            EXPECT_EQ (p.getPresetPath (0), expected) << c.what << ", entry " << entry;
+
+            const auto saved = stateOf (p);
+            AnyLayoutProcessor restored;
+            restored.setStateInformation (saved.getData(), (int) saved.getSize());
+            EXPECT_NE (restored.getLastState(), nullptr) << c.what << ", entry " << entry;
+            EXPECT_EQ (restored.getPresetPath (0), expected) << c.what << ", entry " << entry;
+        }
 }
