@@ -24,6 +24,18 @@ int roundThreeTimes (float x)
     std::memcpy (&bits, &shifted, sizeof bits);
     return (int) (std::int32_t) (bits & 0xffffffff);
 }
+
+// Far above anything audio reaches (+120 dBFS), yet low enough that the boost and volume ramps
+// (up to 16 times, in float) stay finite and the chain's filters forget it within a fraction of
+// a second. A larger finite sample would overflow there and leave the chain's state NaN, and
+// the module's output also feeds the cabinet's convolution.
+constexpr float inputLimit = 1048576.0f;
+
+void limitInput (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = std::clamp (samples[i], -inputLimit, inputLimit);
+}
 } // namespace
 
 QuorlePA::QuorlePA()
@@ -254,6 +266,8 @@ template <int NumChannels>
 void QuorlePA::processBlock (float* const* channels, int numSamples)
 {
     hasProcessed = true;
+    for (int c = 0; c < NumChannels; ++c)
+        limitInput (channels[c], numSamples);
 
     auto silence = [&] {
         for (int c = 0; c < NumChannels; ++c)
@@ -271,6 +285,9 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
             silence();
         return;
     }
+
+    if (nonRealtime.load (std::memory_order_acquire))
+        runPendingChanges(); // what the timer would have run before this block
 
     applyPendingRequests();
 
