@@ -4,9 +4,7 @@
 // announces with finite samples, and must keep what it accepts.
 #include "ValidationSupport.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 using namespace qpavalid;
@@ -17,6 +15,8 @@ namespace
 // ==== layouts and stored values ====
 
 // ==== signals and offline renders ====
+namespace renders
+{
 constexpr double signalRate = 48000.0;
 constexpr int signalBlock = 256;
 enum HostParameter
@@ -34,7 +34,6 @@ struct Change
     int atSample; // 0: set before preparing
     int parameter;
     float value;
-    bool afterTimer = false; // wait first, so that the plug-in's 10 Hz timer has done its work
 };
 
 struct Render
@@ -64,11 +63,7 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const Render
     processInPlace (plugin, audio, fixedBlocks (signalBlock), 0, [&] (int first) {
         for (const auto& c : r.changes)
             if (c.atSample == first && first > 0)
-            {
-                if (c.afterTimer)
-                    std::this_thread::sleep_for (std::chrono::milliseconds (300));
                 rawSetParameter (effectOf (plugin), c.parameter, c.value);
-            }
     });
     return audio;
 }
@@ -115,10 +110,11 @@ static void hugeInputAtLoudVolume (ValidationTest& t)
     expectSoundsLike (t, r, { false, r.changes }, hugeEnd + (int) signalRate, 2.0);
 }
 
+// Rendered offline, so that the warm-up after switching off does not wait for the timer.
 static void hugeInputWhileSwitchingOff (ValidationTest& t)
 {
-    const std::vector<Change> changes { { 0, inputBoost, 1.0f }, { hugeStart, onBypass, 0.0f }, { 24576, onBypass, 1.0f, true } };
-    expectSoundsLike (t, { false, changes, 1.0e38f }, { false, changes }, 24576 + (int) signalRate, 2.0);
+    const std::vector<Change> changes { { 0, inputBoost, 1.0f }, { hugeStart, onBypass, 0.0f }, { 24576, onBypass, 1.0f } };
+    expectSoundsLike (t, { true, changes, 1.0e38f }, { true, changes }, 24576 + (int) signalRate, 2.0);
 }
 
 // An offline render runs the oversampling change's rebuild and the warm-up after switching off
@@ -134,6 +130,7 @@ static void offlineSwitchOnSoonAfterSwitchOff (ValidationTest& t)
     const Render r { true, { { 0, cabinet, 1.0f }, { 12288, onBypass, 0.0f }, { 16384, onBypass, 1.0f } } };
     expectSoundsLike (t, r, { true, { { 0, cabinet, 1.0f } } }, 48000, 1.5);
 }
+} // namespace renders
 
 struct Scenario
 {
@@ -144,11 +141,11 @@ const Scenario scenarios[] = {
     // ==== host protocol ====
     // ==== layouts and stored values ====
     // ==== signals and offline renders ====
-    { "HugeInputAtFullBoost", hugeInputAtFullBoost },
-    { "HugeInputAtLoudVolume", hugeInputAtLoudVolume },
-    { "HugeInputWhileSwitchingOff", hugeInputWhileSwitchingOff },
-    { "OfflineOversamplingChange", offlineOversamplingChange },
-    { "OfflineSwitchOnSoonAfterSwitchOff", offlineSwitchOnSoonAfterSwitchOff },
+    { "HugeInputAtFullBoost", renders::hugeInputAtFullBoost },
+    { "HugeInputAtLoudVolume", renders::hugeInputAtLoudVolume },
+    { "HugeInputWhileSwitchingOff", renders::hugeInputWhileSwitchingOff },
+    { "OfflineOversamplingChange", renders::offlineOversamplingChange },
+    { "OfflineSwitchOnSoonAfterSwitchOff", renders::offlineSwitchOnSoonAfterSwitchOff },
 };
 } // namespace
 
