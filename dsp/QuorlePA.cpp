@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -23,6 +24,24 @@ int roundThreeTimes (float x)
     std::int64_t bits;
     std::memcpy (&bits, &shifted, sizeof bits);
     return (int) (std::int32_t) (bits & 0xffffffff);
+}
+
+// Far above anything audio reaches (2^20, +120 dBFS), yet low enough that the boost and volume
+// ramps (up to 16 times, in float) stay finite and the chain's filters forget it within a
+// fraction of a second. A larger finite sample would overflow there and leave the chain's state
+// NaN; the module's output also feeds the cabinet's convolution.
+constexpr float inputLimit = 1048576.0f;
+
+// Four samples at a time: maxps and minps are the clamp itself (x itself unless beyond a limit),
+// a few times cheaper than the compare-and-select that the compiler makes of std::clamp.
+void limitInput (float* samples, int numSamples) noexcept
+{
+    const __m128 low = _mm_set1_ps (-inputLimit), high = _mm_set1_ps (inputLimit);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        _mm_storeu_ps (samples + i, _mm_min_ps (high, _mm_max_ps (low, _mm_loadu_ps (samples + i))));
+    for (; i < numSamples; ++i)
+        _mm_store_ss (samples + i, _mm_min_ss (high, _mm_max_ss (low, _mm_load_ss (samples + i))));
 }
 } // namespace
 
@@ -254,6 +273,8 @@ template <int NumChannels>
 void QuorlePA::processBlock (float* const* channels, int numSamples)
 {
     hasProcessed = true;
+    for (int c = 0; c < NumChannels; ++c)
+        limitInput (channels[c], numSamples);
 
     auto silence = [&] {
         for (int c = 0; c < NumChannels; ++c)
@@ -271,6 +292,9 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
             silence();
         return;
     }
+
+    if (nonRealtime.load (std::memory_order_acquire))
+        runPendingChanges(); // what the timer would have run before this block
 
     applyPendingRequests();
 

@@ -18,7 +18,8 @@
 // Threads: parameter changes only post values and requests; the audio thread applies them at
 // the start of its next block. The chain, the ramps and the fade state are used by one thread
 // at a time through `chainAccess`; the audio thread never waits for it.
-//   audio thread     processStereoBlock/processMonoBlock: applyPendingRequests (ramp targets,
+//   audio thread     processStereoBlock/processMonoBlock: in a non-real-time render first what
+//                    the timer would run (runPendingChanges); applyPendingRequests (ramp targets,
 //                    on/off crossfade, the fade to silence), the wet path, the crossfade and
 //                    endFade; grows the dry buffers for a block longer than any before
 //   parameter thread setParameter, updateParameter, beginOversamplingChange: atomics only, no
@@ -26,7 +27,8 @@
 //   preparing thread setSampleRate, setMaxBlockSize, allocateBuffers, clear, init, flush,
 //                    updateAllParameters (rebuildChain, warmUp); waits for the chain
 //   message thread   timerCallback (10 Hz): reinitialise or warmUp; only tries for the chain
-//                    and leaves it to the next tick when the audio thread holds it
+//                    and leaves it to the next tick when the audio thread holds it; steps aside
+//                    while the host renders faster than real time
 // The change controller (requests, rebuild, warm-up, timer) is in QuorlePAChanges.cpp.
 class QuorlePA : public ModuleModel,
                  private juce::Timer
@@ -60,6 +62,12 @@ public:
     void allocateBuffers (int numSamples, bool reallocate) override;
     void updateAllParameters() override;
 
+    // Whether the host renders faster than real time; the processor passes it on every block.
+    // Then the audio thread runs the rebuild and warm-up itself at the start of its next block,
+    // where playback runs them at the next timer tick: a render then sounds as playback does,
+    // however fast it runs, instead of staying silent until the timer comes.
+    void setNonRealtime (bool isNonRealtime) noexcept { nonRealtime.store (isNonRealtime, std::memory_order_release); }
+
     // Read-outs for tests and diagnostics.
     CrossfadeState getState() const noexcept { return state.load (std::memory_order_acquire); }
     int getBoostGain() const noexcept { return boostGain.load (std::memory_order_relaxed); }
@@ -76,6 +84,7 @@ public:
 
 private:
     void timerCallback() override;
+    void runPendingChanges(); // the timer's work; the caller holds the chain
 
     void clearUnlocked();
     void initUnlocked();
@@ -111,6 +120,7 @@ private:
     std::atomic<bool> hasProcessed { false };
     std::atomic<bool> pendingWarmUp { false };
     std::atomic<bool> warmedUp { false };
+    std::atomic<bool> nonRealtime { false };
 
     struct Curve
     {

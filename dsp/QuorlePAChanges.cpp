@@ -136,30 +136,33 @@ bool QuorlePA::isChangePending() const noexcept
 
 void QuorlePA::timerCallback()
 {
-    // Most ticks find nothing to do; they leave the chain alone, so that the audio thread
+    // In a non-real-time render the audio thread runs this work at its next block. Most other
+    // ticks find nothing to do. Either way they leave the chain alone, so that the audio thread
     // always gets it.
-    if (! fadedOut && ! pendingWarmUp)
+    if (nonRealtime.load (std::memory_order_acquire) || (! fadedOut && ! pendingWarmUp))
         return;
 
-    {
-        const ExclusiveAccess::ScopedTry access (chainAccess);
-        if (! access.isHeld())
-            return; // the audio thread is in a block; try again at the next tick
+    const ExclusiveAccess::ScopedTry access (chainAccess);
+    if (access.isHeld())
+        runPendingChanges();
+    // else the audio thread is in a block; try again at the next tick
+}
 
-        if (fadedOut)
-        {
-            fadedOut = false;
-            pendingWarmUp = false;
+void QuorlePA::runPendingChanges()
+{
+    if (fadedOut)
+    {
+        fadedOut = false;
+        pendingWarmUp = false;
+        reinitialise();
+    }
+    else if (pendingWarmUp)
+    {
+        pendingWarmUp = false;
+        // A factor asked for while the module faded into bypass has not been applied yet.
+        if (currentOversampling >= 0 && currentOversampling != appliedOversampling)
             reinitialise();
-        }
-        else if (pendingWarmUp)
-        {
-            pendingWarmUp = false;
-            // A factor asked for while the module faded into bypass has not been applied yet.
-            if (currentOversampling >= 0 && currentOversampling != appliedOversampling)
-                reinitialise();
-            else
-                warmUp();
-        }
+        else
+            warmUp();
     }
 }

@@ -96,6 +96,7 @@ void QuorlePowerAmpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     for (int ch = 0; ch < ins && ch < channelsInBuffer; ++ch)
         silenceNonFiniteSamples (buffer.getWritePointer (ch), n);
 
+    powerAmp.setNonRealtime (isNonRealtime()); // an offline render rebuilds without waiting for the timer
     float* left = buffer.getWritePointer (0);
 
     if (ins >= 2 && channelsInBuffer >= 2)

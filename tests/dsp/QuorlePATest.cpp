@@ -282,7 +282,35 @@ TEST (QuorlePA, DryBuffersGrowByWhatTheyHold)
         ASSERT_TRUE (std::isfinite (v));
 }
 
-TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether)
+TEST (QuorlePA, InANonRealtimeRenderTheNextBlockRunsWhatTheTimerWould)
+{
+    PreparedAmp p;
+    p.amp.setNonRealtime (true);
+    p.change (QuorlePA::onBypass, 0.0f);
+    run (p.amp, 512); // the crossfade ends in the first block, the warm-up runs before the second
+    EXPECT_EQ (p.amp.getState(), CrossfadeState::Bypassed);
+    EXPECT_TRUE (p.amp.isWarmedUp());
+    p.change (QuorlePA::onBypass, 1.0f);
+    run (p.amp, 512);
+    EXPECT_EQ (p.amp.getState(), CrossfadeState::Active);
+
+    p.change (QuorlePA::oversampling, 2.0f / 3.0f);
+    run (p.amp, 12288); // the fade to silence, then a silent block
+    ASSERT_EQ (p.amp.getState(), CrossfadeState::Silent);
+    p.amp.runPendingWork();
+    EXPECT_EQ (p.amp.getActiveFactorIndex(), 0) << "the timer leaves the rebuild to the rendering thread";
+    run (p.amp, 256);
+    EXPECT_EQ (p.amp.getActiveFactorIndex(), 2);
+    EXPECT_EQ (p.amp.getState(), CrossfadeState::FadingInFromSilence);
+    EXPECT_FALSE (p.amp.isChangePending());
+}
+
+namespace
+{
+// The audio thread renders in real time, or (offlineEvery > 0) switches to a non-real-time
+// render for every other run of offlineEvery blocks, so that it and the timer both do the
+// rebuilds and warm-ups.
+void changeFromThreeThreads (int offlineEvery)
 {
     // Volume and boost change within a range, so that the steady output at the loudest of it
     // (or the dry input, when switched off) bounds every legitimate sample-to-sample step.
@@ -305,8 +333,9 @@ TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether)
     std::thread audio ([&] {
         int offset = 0;
         float previous = 0.0f;
-        while (running)
+        for (int block = 0; running; ++block)
         {
+            p.amp.setNonRealtime (offlineEvery > 0 && (block / offlineEvery) % 2 == 1);
             auto left = sine (128, 0.2f, 220.0f, 48000.0f, offset);
             auto right = left;
             p.amp.processStereoBlock (left.data(), right.data(), 128);
@@ -344,3 +373,8 @@ TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether)
     EXPECT_TRUE (finite.load());
     EXPECT_LE (largestStep.load(), 3.0f * steadyStep) << "a change clicked";
 }
+} // namespace
+
+TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogether) { changeFromThreeThreads (0); }
+
+TEST (QuorlePA, ParameterThreadAudioThreadAndTimerTogetherInAndOutOfOfflineRenders) { changeFromThreeThreads (8); }
