@@ -22,6 +22,7 @@ void moveTo (juce::Point<int> screenPosition);
 void pressButton();
 void releaseButton();
 void pressEscape();
+void pressReturn();
 
 // Mapped windows straight under the root window (there is no window manager), bottom to top,
 // with their bounds on the screen.
