@@ -229,9 +229,9 @@ private:
         if (! file.hasFileExtension (processor->getPresetExtension()))
             file = file.getSiblingFile (file.getFileName() + "." + processor->getPresetExtension());
 
-        // The list leaves hidden files out and a blank name shows as nothing: such a preset is
-        // refused rather than saved out of sight or under a name the user did not type.
-        if (file.getFileName().startsWithChar ('.') || file.getFileNameWithoutExtension().trim().isEmpty())
+        // The list leaves hidden files and folders out and a blank name shows as nothing: such a
+        // preset is refused rather than saved out of sight or under a name the user did not type.
+        if (! isNameTheListCanShow (file))
         {
             showPresetNameNotUsable (this);
             return;
@@ -249,6 +249,19 @@ private:
         }
 
         saveToChosenFileNow (file);
+    }
+
+    static bool isNameTheListCanShow (const juce::File& file)
+    {
+        if (file.getFileNameWithoutExtension().trim().isEmpty())
+            return false;
+
+        const auto folder = getPresetFolder (false);
+        const auto inFolder = file.isAChildOf (folder) ? file.getRelativePathFrom (folder) : file.getFileName();
+        for (const auto& part : juce::StringArray::fromTokens (inFolder, juce::File::getSeparatorString(), {}))
+            if (part.startsWithChar ('.'))
+                return false;
+        return true;
     }
 
     void saveToChosenFileNow (const juce::File& file)

@@ -563,13 +563,14 @@ TEST_F (PresetSaveAsTest, AFailedSaveSaysWhyAndChangesNothing)
     userPresetFolder().deleteFile();
 }
 
-// Such names would be saved as files the list leaves out (hidden) or shows as nothing.
+// Such names would be saved as files the list leaves out (hidden, or in a hidden folder) or shows
+// as nothing.
 TEST_F (PresetSaveAsTest, NamesTheListCouldNotShowAreRefused)
 {
     writePreset (preset ("PA 4x12.xtmbp"));
     open();
     const auto before = shownState();
-    for (const char* typed : { "   ", ".hidden", ".xtmbp", " .xtmbp" })
+    for (const char* typed : { "   ", ".hidden", ".xtmbp", " .xtmbp", ".Hidden Folder/Tone" })
     {
         SCOPED_TRACE (typed);
         choose (2);
