@@ -26,32 +26,34 @@ inline juce::String repeated (size_t targetBytes, const std::function<juce::Stri
     return out.toString();
 }
 
-// The floods that fit into patchText: attributes and names need an element and the root's end,
-// the text floods a number Value element (presets, states and programs have them, the editor's
-// settings file has none).
+// The floods that fit into patchText: attributes go on the root, new elements before the root's
+// end tag, the text floods into the first number Value element (presets, states and programs
+// have one, the editor's settings file has none).
 inline std::vector<Flood> around (const juce::String& patchText, size_t targetBytes)
 {
     std::vector<Flood> floods;
-    const auto add = [&] (const char* name, const juce::String& marker, bool before, const juce::String& flood) {
-        const int at = patchText.indexOf (marker);
+    const auto insert = [&] (const char* name, int at, const juce::String& flood) {
         if (at >= 0)
-            floods.push_back ({ name, patchText.replaceSection (before ? at : at + marker.length(), 0, flood) });
+            floods.push_back ({ name, patchText.replaceSection (at, 0, flood) });
     };
+    const auto root = patchText.indexOf (patchText.indexOf ("?>") + 1, "<"); // after the declaration, if any
+    const auto rootEnd = patchText.lastIndexOf ("</");
     const juce::String numberStart ("type=\"number\">");
-    const auto firstElement = patchText.indexOf (patchText.indexOf ("?>") + 1, "<");
+    const auto number = patchText.indexOf (numberStart);
+    const auto inNumber = number < 0 ? -1 : number + numberStart.length();
 
-    // One element with as many attributes as fit (the root; after the declaration, if any).
-    floods.push_back ({ "attributes",
-                        patchText.replaceSection (patchText.indexOf (firstElement, ">"), 0,
-                                                  repeated (targetBytes, [] (int i) { return " a" + juce::String (i) + "=\"\""; })) });
+    // One element with as many attributes as fit.
+    insert ("attributes", patchText.indexOf (root, ">"),
+            repeated (targetBytes, [] (int i) { return " a" + juce::String (i) + "=\"\""; }));
     // Elements with names never seen before, each with an attribute name never seen before.
-    add ("names", "</varnexPatch>", true,
-         repeated (targetBytes, [] (int i) { return "<e" + juce::String (i) + " n" + juce::String (i) + "=\"\"/>"; }));
+    insert ("names", rootEnd, repeated (targetBytes, [] (int i) {
+                return "<e" + juce::String (i) + " n" + juce::String (i) + "=\"\"/>";
+            }));
     // One name as long as fits.
-    add ("long-name", "</varnexPatch>", true, "<" + juce::String::repeatedString ("n", (int) targetBytes) + "/>");
+    insert ("long-name", rootEnd, "<" + juce::String::repeatedString ("n", (int) targetBytes) + "/>");
     // A number in as many text pieces, split by empty elements, as fit; and in references.
-    add ("text-pieces", numberStart, false, repeated (targetBytes, [] (int) { return juce::String ("0<b/>"); }));
-    add ("references", numberStart, false, repeated (targetBytes, [] (int) { return juce::String ("&#48;&amp;"); }));
+    insert ("text-pieces", inNumber, repeated (targetBytes, [] (int) { return juce::String ("0<b/>"); }));
+    insert ("references", inNumber, repeated (targetBytes, [] (int) { return juce::String ("&#48;&amp;"); }));
     return floods;
 }
 } // namespace PatchFloods

@@ -85,7 +85,7 @@ int main (int argc, char** argv)
                                                           { settings, editorSettings.createSettingsXml()->toString() } };
     constexpr size_t fuzzMaxLength = 16384;
     for (const auto& [folder, text] : texts)
-        for (const auto& flood : PatchFloods::around (text, fuzzMaxLength - juce::jmin ((size_t) text.getNumBytesAsUTF8(), fuzzMaxLength / 2)))
+        for (const auto& flood : PatchFloods::around (text, fuzzMaxLength - 64 - juce::jmin ((size_t) text.getNumBytesAsUTF8(), fuzzMaxLength / 2)))
             write (folder, "flood-" + flood.name, flood.text);
 
     return 0;
