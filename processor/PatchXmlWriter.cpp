@@ -113,12 +113,28 @@ std::unique_ptr<juce::XmlElement> QuorlePowerAmpAudioProcessor::createProgramXml
     return root;
 }
 
-bool QuorlePowerAmpAudioProcessor::savePreset (const juce::File& file, const juce::String& pathToRemember)
+juce::Result QuorlePowerAmpAudioProcessor::savePreset (const juce::File& file, const juce::String& pathToRemember)
 {
-    bool written = false;
-    if (const auto xml = createStateXml (true))
-        written = xml->writeTo (file);
+    const auto xml = createStateXml (true);
+    if (xml == nullptr)
+        return juce::Result::fail ({});
 
+    // As juce::XmlElement::writeTo (File) writes, through a temporary file that replaces the old
+    // one only when it is complete, but keeping the system's reason when it fails.
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (out.failedToOpen())
+            return out.getStatus();
+        xml->writeTo (out);
+        out.flush();
+        if (out.getStatus().failed())
+            return out.getStatus();
+    }
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ({});
+
+    // Only a preset that is on disk becomes the channel's preset.
     setActivePresetPath (pathToRemember);
-    return written;
+    return juce::Result::ok();
 }

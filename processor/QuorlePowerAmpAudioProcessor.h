@@ -89,8 +89,10 @@ public:
     // Tells the host and the editor that the program changes, then loads the preset (nullptr
     // loads nothing). Nothing is applied unless the result is loaded or newerPresetVersion.
     PresetLoadResult loadPreset (const juce::XmlElement* preset);
-    // Writes the active channel as a preset file and remembers pathToRemember as its preset.
-    bool savePreset (const juce::File& file, const juce::String& pathToRemember);
+    // Writes the active channel as a preset file and, once it is written, remembers
+    // pathToRemember as its preset. A failure, with the system's reason where there is one,
+    // changes nothing.
+    juce::Result savePreset (const juce::File& file, const juce::String& pathToRemember);
     const juce::String& getPresetExtension() const noexcept { return presetExtension; }
 
     // The editor's timer takes each flag, which clears it, before it reads what the flag

@@ -90,6 +90,20 @@ void confirmOverwrite (const juce::String& presetName, juce::Component* owner, M
                   std::move (callback));
 }
 
+void showPresetNotSaved (const juce::String& reason, juce::Component* owner)
+{
+    const juce::String advice ("Please choose another name or location.");
+    showMessageBox ("The preset could not be saved.", reason.isEmpty() ? advice : reason + "\n" + advice, owner, {}, 2);
+}
+
+void showPresetNameNotUsable (juce::Component* owner)
+{
+    showMessageBox ("The preset could not be saved.",
+                    "A preset name must not be empty or start with a dot: the preset list would not show it.\n"
+                    "Please choose another name.",
+                    owner, {}, 2);
+}
+
 void showManualNotFound (juce::Component* owner)
 {
     showMessageBox (productDisplayName, "User Manual not found", owner, {}, 2);

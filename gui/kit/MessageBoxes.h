@@ -25,6 +25,12 @@ void showNewerVersionAlert (const juce::String& title, juce::Component* owner, M
 // "<presetName> is already exist." / "Are you sure you want to overwrite this preset?"
 void confirmOverwrite (const juce::String& presetName, juce::Component* owner, MessageBoxCallback callback);
 
+// A preset that could not be written, with the system's reason when there is one.
+void showPresetNotSaved (const juce::String& reason, juce::Component* owner);
+
+// A preset name the preset list could not show: empty, only spaces, or starting with a dot.
+void showPresetNameNotUsable (juce::Component* owner);
+
 void showManualNotFound (juce::Component* owner);
 void showImpulseResponsePathTooLong (juce::Component* owner);
 void showImpulseResponseFormatNotRecognised (juce::Component* owner);

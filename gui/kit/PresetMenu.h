@@ -128,12 +128,20 @@ public:
     }
 
     // Writes the current program's active channel as a preset to path (relative to the user
-    // preset folder, or absolute), remembers path as that channel's preset and shows it.
-    void savePresetTo (const juce::String& path)
+    // preset folder, or absolute), remembers path as that channel's preset and shows it. A write
+    // that fails is reported and changes nothing else; returns whether the preset was written.
+    bool savePresetTo (const juce::String& path)
     {
-        processor->savePreset (getPresetFolder (false).getChildFile (path), path);
+        const auto result = processor->savePreset (getPresetFolder (false).getChildFile (path), path);
+        if (result.failed())
+        {
+            showPresetNotSaved (result.getErrorMessage(), this);
+            return false;
+        }
+
         if (onPresetSaved)
             onPresetSaved (path);
+        return true;
     }
 
     // True when "Save Preset" may write to path without asking where: a file inside the user
@@ -221,8 +229,45 @@ private:
         if (! file.hasFileExtension (processor->getPresetExtension()))
             file = file.getSiblingFile (file.getFileName() + "." + processor->getPresetExtension());
 
-        filesChosenInSaveDialog.addIfNotAlreadyThere (file);
-        savePresetTo (file.getFullPathName());
+        // The list leaves hidden files and folders out and a blank name shows as nothing: such a
+        // preset is refused rather than saved out of sight or under a name the user did not type.
+        if (! isNameTheListCanShow (file))
+        {
+            showPresetNameNotUsable (this);
+            return;
+        }
+
+        // The dialog does not warn (see above: the extension is ours); ask as "Save Preset" does.
+        if (file.exists())
+        {
+            confirmOverwrite (file.getFileNameWithoutExtension(), this,
+                              [safeThis = juce::Component::SafePointer<Preset> (this), file] (int button) {
+                                  if (safeThis != nullptr && button == 0)
+                                      safeThis->saveToChosenFileNow (file);
+                              });
+            return;
+        }
+
+        saveToChosenFileNow (file);
+    }
+
+    static bool isNameTheListCanShow (const juce::File& file)
+    {
+        if (file.getFileNameWithoutExtension().trim().isEmpty())
+            return false;
+
+        const auto folder = getPresetFolder (false);
+        const auto inFolder = file.isAChildOf (folder) ? file.getRelativePathFrom (folder) : file.getFileName();
+        for (const auto& part : juce::StringArray::fromTokens (inFolder, juce::File::getSeparatorString(), {}))
+            if (part.startsWithChar ('.'))
+                return false;
+        return true;
+    }
+
+    void saveToChosenFileNow (const juce::File& file)
+    {
+        if (savePresetTo (file.getFullPathName()))
+            filesChosenInSaveDialog.addIfNotAlreadyThere (file);
     }
 
     void resizeBy (double factor)

@@ -18,7 +18,7 @@ namespace Varnex::Stravel::Panel
 // The kit reaches the product only through these, so a test can stand in for either:
 // P: switchChannel (int), copyChannel (int, int), getActiveChannel(), getPresetPath (int),
 //    setActivePresetPath (String), loadPreset (const XmlElement*) -> PresetLoadResult,
-//    savePreset (File, String), isModifiedAgainst (const XmlElement*), getPresetExtension().
+//    savePreset (File, String) -> Result, isModifiedAgainst (const XmlElement*), getPresetExtension().
 // E: a juce::Component with getUiScale(); the editor sets the preset menu's
 //    onKeepSizeAsDefault.
 template <typename P, typename E>

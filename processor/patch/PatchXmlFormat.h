@@ -31,6 +31,11 @@ constexpr int propertyPosition = 0;      // Value and Text: "property"
 
 // Deeper documents are refused before they are parsed; ours are five levels deep.
 constexpr int maxNestingDepth = 64;
+// Our writers put at most five attributes on an element and use some twenty names in a whole
+// document (the settings file six); documents with more are refused while they are parsed, so
+// that no shape of input costs more than time in proportion to its length.
+constexpr int maxAttributesPerElement = 16;
+constexpr int maxDistinctNames = 64;
 
 // Preset and settings files are a few kilobytes; a full host state some tens. Larger files and
 // blocks are refused unread, so that a huge or endless file cannot stall or exhaust the editor.

@@ -111,18 +111,24 @@ std::optional<float> readPatchNumber (const juce::String& text)
 
 juce::String ownText (const juce::XmlElement& element)
 {
-    juce::String text;
+    // Joined in one growing buffer: adding to a juce::String measures and copies it every time,
+    // which many short text children between elements turn into quadratic time.
+    std::string joined;
     for (auto* child : element.getChildIterator())
         if (child->isTextElement())
-            text += child->getText();
-    return text;
+        {
+            const auto& text = child->getText();
+            joined.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        }
+    return juce::String::fromUTF8 (joined.data(), (int) joined.size());
 }
 
 std::unique_ptr<juce::XmlElement> parsePatchText (const char* text, size_t numBytes)
 {
     if (numBytes > PatchXml::maxTextBytes)
         return {};
-    return XmlSubsetParser::parse (text, numBytes, PatchXml::maxNestingDepth);
+    return XmlSubsetParser::parse (text, numBytes,
+                                   { PatchXml::maxNestingDepth, PatchXml::maxAttributesPerElement, PatchXml::maxDistinctNames });
 }
 
 std::unique_ptr<juce::XmlElement> parsePatchText (const juce::String& text)

@@ -33,8 +33,8 @@ std::optional<float> readPatchNumber (const juce::String& text);
 // The element's own text: its direct text children joined, without descending into elements.
 juce::String ownText (const juce::XmlElement& element);
 
-// Patch XML text through XmlSubsetParser, nested at most PatchXml::maxNestingDepth deep, or
-// nullptr for text that is not what our writers produce.
+// Patch XML text through XmlSubsetParser within the limits of PatchXml (nesting, attributes per
+// element, distinct names), or nullptr for text that is not what our writers produce.
 std::unique_ptr<juce::XmlElement> parsePatchText (const char* text, size_t numBytes);
 std::unique_ptr<juce::XmlElement> parsePatchText (const juce::String& text);
 

@@ -1,7 +1,9 @@
 #include "XmlSubsetParser.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace XmlSubsetParser
@@ -43,8 +45,7 @@ bool isAllowedCodePoint (juce::uint32 c) { return c != 0 && c <= 0x10ffff && (c 
 class Parser
 {
 public:
-    Parser (const char* text, size_t numBytes, int depthLimit)
-        : p (text), end (text + numBytes), maxDepth (depthLimit)
+    Parser (const char* text, size_t numBytes, const Limits& limitsToUse) : p (text), end (text + numBytes), limits (limitsToUse)
     {
     }
 
@@ -244,6 +245,24 @@ private:
         return true;
     }
 
+    // The document's names are looked up here, not in JUCE's global pool, which keeps its strings
+    // in one sorted array (each new name costs time in proportion to all the names it holds)
+    // and frees them only later. Each name gets a number for the duplicate check; nullopt once
+    // the document uses more distinct names than the limit allows.
+    std::optional<int> nameNumber (const std::string& text)
+    {
+        if (const auto found = nameNumbers.find (text); found != nameNumbers.end())
+            return found->second;
+        if ((int) identifiers.size() >= limits.maxDistinctNames)
+            return std::nullopt;
+
+        const auto number = (int) identifiers.size();
+        identifiers.emplace_back (juce::String::fromUTF8 (text.data(), (int) text.size()));
+        elementLastUsingName.push_back (0);
+        nameNumbers.emplace (text, number);
+        return number;
+    }
+
     static bool hasNonSpace (const std::string& s)
     {
         for (const char c : s)
@@ -255,16 +274,20 @@ private:
     // At '<': the element, its attributes and its content up to the matching end tag.
     std::unique_ptr<juce::XmlElement> element (int depth)
     {
-        if (depth > maxDepth || ! skipLiteral ("<"))
+        if (depth > limits.maxDepth || ! skipLiteral ("<"))
             return {};
 
         std::string tag;
         if (! name (tag))
             return {};
-        auto result = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (tag.data(), (int) tag.size()));
+        const auto tagNumber = nameNumber (tag);
+        if (! tagNumber)
+            return {};
+        auto result = std::make_unique<juce::XmlElement> (identifiers[(size_t) *tagNumber]);
+        const auto serial = ++elementSerial;
 
         std::string attributeName, value;
-        for (;;)
+        for (int numAttributes = 0;; ++numAttributes)
         {
             const auto* beforeSpace = p;
             skipSpace();
@@ -272,7 +295,7 @@ private:
                 return result;
             if (skipLiteral (">"))
                 break;
-            if (p == beforeSpace || ! name (attributeName))
+            if (numAttributes == limits.maxAttributesPerElement || p == beforeSpace || ! name (attributeName))
                 return {};
 
             skipSpace();
@@ -283,10 +306,12 @@ private:
             if (! attributeValue (value))
                 return {};
 
-            const juce::Identifier id (juce::String::fromUTF8 (attributeName.data(), (int) attributeName.size()));
-            if (result->hasAttribute (id.toString()))
+            // A name is a duplicate when this element used it already: no walk through the list.
+            const auto number = nameNumber (attributeName);
+            if (! number || elementLastUsingName[(size_t) *number] == serial)
                 return {};
-            result->setAttribute (id, juce::String::fromUTF8 (value.data(), (int) value.size()));
+            elementLastUsingName[(size_t) *number] = serial;
+            result->setAttribute (identifiers[(size_t) *number], juce::String::fromUTF8 (value.data(), (int) value.size()));
         }
 
         // Children are collected and then prepended last to first: appending one by one walks
@@ -324,16 +349,20 @@ private:
 
     const char* p;
     const char* const end;
-    const int maxDepth;
+    const Limits limits;
+    std::unordered_map<std::string, int> nameNumbers;
+    std::vector<juce::Identifier> identifiers;      // by name number
+    std::vector<juce::uint64> elementLastUsingName; // by name number: serial of the last element
+    juce::uint64 elementSerial = 0;
 };
 } // namespace
 
-std::unique_ptr<juce::XmlElement> parse (const char* text, size_t numBytes, int maxDepth)
+std::unique_ptr<juce::XmlElement> parse (const char* text, size_t numBytes, const Limits& limits)
 {
     if (text == nullptr)
         return {};
     const auto* nul = static_cast<const char*> (std::memchr (text, 0, numBytes));
     const auto length = nul != nullptr ? (size_t) (nul - text) : numBytes;
-    return Parser (text, length, maxDepth).document();
+    return Parser (text, length, limits).document();
 }
 } // namespace XmlSubsetParser

@@ -111,6 +111,34 @@ TEST (PatchXmlInput, ParserTakesOnlyWhatOurWritersWrite)
     }
 }
 
+// Our writers put at most five attributes on an element and use some twenty names in a document:
+// the parser takes a margin more and refuses beyond it, so that no input costs it more than time
+// in proportion to its length.
+TEST (PatchXmlInput, AttributesAndNamesAreBounded)
+{
+    const auto withAttributes = [] (int count) {
+        juce::String text ("<a");
+        for (int i = 0; i < count; ++i)
+            text << " x" << i << "=\"\"";
+        return text + "/>";
+    };
+    EXPECT_NE (parsePatchText (withAttributes (PatchXml::maxAttributesPerElement)), nullptr);
+    EXPECT_EQ (parsePatchText (withAttributes (PatchXml::maxAttributesPerElement + 1)), nullptr);
+
+    // Element and attribute names together, the root's included.
+    const auto withNames = [] (int count) {
+        juce::String text ("<r>");
+        for (int i = 1; i < count; i += 2)
+            text << "<e" << i << (i + 1 < count ? " n" + juce::String (i) + "=\"\"" : juce::String()) << "/>";
+        return text + "</r>";
+    };
+    EXPECT_NE (parsePatchText (withNames (PatchXml::maxDistinctNames)), nullptr);
+    EXPECT_EQ (parsePatchText (withNames (PatchXml::maxDistinctNames + 1)), nullptr);
+
+    // Names met again count once.
+    EXPECT_NE (parsePatchText ("<r>" + juce::String::repeatedString ("<e a=\"1\" b=\"2\"/>", 10000) + "</r>"), nullptr);
+}
+
 TEST (PatchXmlInput, DeepDocumentsAreRefused)
 {
     const auto nested = [] (int depth) {

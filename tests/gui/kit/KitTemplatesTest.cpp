@@ -33,10 +33,10 @@ struct FakeProcessor
         calls.add (preset == nullptr ? "loadPreset nothing" : "loadPreset " + preset->getTagName());
         return preset == nullptr ? PresetLoadResult::notAPatch : nextLoadResult;
     }
-    bool savePreset (const juce::File& file, const juce::String& pathToRemember)
+    juce::Result savePreset (const juce::File& file, const juce::String& pathToRemember)
     {
         calls.add ("savePreset " + file.getFileName() + " as " + pathToRemember);
-        return true;
+        return juce::Result::ok();
     }
     bool isModifiedAgainst (const juce::XmlElement*) const { return false; }
     const juce::String& getPresetExtension() const { return presetExtension; }

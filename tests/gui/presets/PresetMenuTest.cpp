@@ -409,3 +409,174 @@ TEST_F (PresetMenuTest, OpensThePresetFolderAndTheMakersPage)
     EXPECT_EQ (openedFiles, juce::Array<juce::File> ({ userPresetFolder() }));
     EXPECT_EQ (openedUrls, juce::StringArray ({ homePageUrl }));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Saving under a chosen name: no file is replaced without asking, a failed save says so and
+// changes nothing, and a name the list could not show is refused.
+
+namespace
+{
+struct ShownState
+{
+    juce::String path, listText, programName;
+    int listItems;
+    juce::StringArray files; // in the preset folder, hidden ones too
+
+    bool operator== (const ShownState& other) const
+    {
+        return path == other.path && listText == other.listText && programName == other.programName
+               && listItems == other.listItems && files == other.files;
+    }
+};
+
+void PrintTo (const ShownState& s, std::ostream* os)
+{
+    *os << "path \"" << s.path << "\", list \"" << s.listText << "\" of " << s.listItems << ", program \"" << s.programName
+        << "\", files { " << s.files.joinIntoString (" | ") << " }";
+}
+
+class PresetSaveAsTest : public PresetMenuTest
+{
+protected:
+    ShownState shownState()
+    {
+        juce::StringArray files;
+        for (const auto& file : userPresetFolder().findChildFiles (juce::File::findFiles, true))
+            files.add (file.getRelativePathFrom (userPresetFolder()));
+        files.sort (false);
+        return { currentPath().get(), listBox().getText(), processor->getProgramName (processor->getCurrentProgram()),
+                 listBox().getNumItems(), files };
+    }
+
+    // The warning box that opens next: its text, and closed with "OK".
+    static juce::String acknowledgeWarning()
+    {
+        auto* box = waitForModal<juce::AlertWindow>();
+        if (box == nullptr)
+            return "no box";
+        const auto text = box->getName() + " / " + box->getDescription();
+        EXPECT_EQ (box->getAlertType(), juce::MessageBoxIconType::WarningIcon) << text;
+        GuiTest::click (*findButton (*box, "OK"));
+        pump (100);
+        return text;
+    }
+};
+} // namespace
+
+TEST_F (PresetSaveAsTest, AnExistingFileIsReplacedOnlyOnYes)
+{
+    const struct
+    {
+        Answer reply;
+        float expectedVolume;
+    } cases[] = { { Answer::yes, 0.7f }, { Answer::no, 0.483f }, { Answer::dismiss, 0.483f } };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (documentsFolder.deleteRecursively());
+        writePreset (preset ("PA 4x12.xtmbp"));
+        writePreset (preset ("Factory/Clean.xtmbp"));
+        open();
+        processor->volumeParameter().setValueNotifyingHost (0.7f);
+        processor->takePresetCheckPending();
+        const auto before = shownState();
+
+        choose (2);
+        answerSaveDialog ("Clean", preset ("Factory"));
+        auto* box = waitForModal<juce::AlertWindow>();
+        ASSERT_NE (box, nullptr) << "no question";
+        EXPECT_EQ (box->getName(), "Clean is already exist.");
+        EXPECT_TRUE (box->getDescription().endsWith ("Are you sure you want to overwrite this preset?"));
+        EXPECT_FLOAT_EQ (savedVolume (preset ("Factory/Clean.xtmbp")), 0.483f); // nothing written before the answer
+
+        answer (*box, c.reply);
+        pumpUntil ([&c] { return savedVolume (preset ("Factory/Clean.xtmbp")) == c.expectedVolume; });
+        EXPECT_FLOAT_EQ (savedVolume (preset ("Factory/Clean.xtmbp")), c.expectedVolume);
+        if (c.reply == Answer::yes)
+        {
+            EXPECT_EQ (currentPath(), preset ("Factory/Clean.xtmbp").getFullPathName());
+            EXPECT_EQ (listBox().getText(), "Clean");
+        }
+        else
+        {
+            EXPECT_EQ (shownState(), before);
+            EXPECT_FALSE (processor->peekEditorFlags().presetCheckPending);
+        }
+        editor.reset();
+        processor.reset();
+    }
+}
+
+// Nothing is written, and the channel, the list and the host's program name stay as they were:
+// a later "Save Preset" still means the preset that was there before.
+TEST_F (PresetSaveAsTest, AFailedSaveSaysWhyAndChangesNothing)
+{
+    const struct
+    {
+        juce::String typed; // in the save dialog; empty: "Save Preset" answered with YES
+        bool folderIsAFile;
+        const char* reason;
+    } cases[] = {
+        { "No Such Folder/Tone", false, "No such file or directory" },
+        { juce::String::repeatedString ("x", 300), false, "File name too long" },
+        { {}, true, "Not a directory" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed.substring (0, 20) + " / " + c.reason);
+        ASSERT_TRUE (documentsFolder.deleteRecursively());
+        if (c.folderIsAFile)
+        {
+            ASSERT_TRUE (userPresetFolder().getParentDirectory().createDirectory());
+            ASSERT_TRUE (userPresetFolder().replaceWithText ("not a folder"));
+        }
+        else
+            writePreset (preset ("PA 4x12.xtmbp"));
+        open();
+        processor->volumeParameter().setValueNotifyingHost (0.7f);
+        editor->topPanel_->presetList->refreshPresetList();
+        processor->takePresetCheckPending();
+        const auto before = shownState();
+
+        if (c.typed.isEmpty())
+        {
+            choose (1);
+            auto* box = waitForModal<juce::AlertWindow>();
+            ASSERT_NE (box, nullptr);
+            answer (*box, Answer::yes);
+        }
+        else
+        {
+            choose (2);
+            answerSaveDialog (c.typed);
+        }
+
+        const auto warning = acknowledgeWarning();
+        EXPECT_TRUE (warning.startsWith ("The preset could not be saved.")) << warning;
+        EXPECT_TRUE (warning.contains (c.reason)) << warning;
+        EXPECT_EQ (shownState(), before);
+        EXPECT_FALSE (processor->peekEditorFlags().presetCheckPending);
+        editor.reset();
+        processor.reset();
+    }
+    userPresetFolder().deleteFile();
+}
+
+// Such names would be saved as files the list leaves out (hidden, or in a hidden folder) or shows
+// as nothing.
+TEST_F (PresetSaveAsTest, NamesTheListCouldNotShowAreRefused)
+{
+    writePreset (preset ("PA 4x12.xtmbp"));
+    open();
+    const auto before = shownState();
+    for (const char* typed : { "   ", ".hidden", ".xtmbp", " .xtmbp", ".Hidden Folder/Tone" })
+    {
+        SCOPED_TRACE (typed);
+        choose (2);
+        answerSaveDialog (typed);
+        const auto warning = acknowledgeWarning();
+        EXPECT_TRUE (warning.contains ("must not be empty or start with a dot")) << warning;
+        EXPECT_EQ (shownState(), before);
+    }
+}

@@ -654,3 +654,57 @@ TEST_F (HostedEditor, OverwriteQuestionIsCentredOnTheEditorAndOnTheScreen)
         EXPECT_TRUE (newWindow (withMenu).isEmpty()) << "the question closed";
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Saving in the plug-in's own window. A save that fails used to look like a success: now a
+// warning stays up once the overwrite question is answered, and the host's program name stays.
+TEST_F (HostedEditor, AFailedSaveLeavesAWarningUp)
+{
+    const auto presets = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                             .getChildFile ("Varnex/Presets/QuorlePowerAmp");
+    const auto kept = presets.getSiblingFile ("QuorlePowerAmp kept");
+    ASSERT_TRUE (presets.moveFileTo (kept));
+    ASSERT_TRUE (presets.replaceWithText ("not a folder")); // the preset folder is a plain file
+    const auto programName = plugin->getProgramName (plugin->getCurrentProgram());
+
+    openEditor();
+    const auto before = XScreen::topLevelWindows();
+    XScreen::click (onScreen (presetMenuButton));
+    const auto menu = waitForMenu (before, 4);
+    ASSERT_FALSE (menu.bounds.isEmpty()) << "the menu did not open";
+    qpahost::pumpMessages (300);
+    heldClick ({ menu.bounds.getCentreX(), menu.bounds.getY() + menu.separators[0] / 4 }); // "Save Preset"
+
+    auto withMenu = before;
+    withMenu.push_back (menu.bounds);
+    juce::Rectangle<int> question;
+    for (int i = 0; i < 60 && question.isEmpty(); ++i)
+    {
+        qpahost::pumpMessages (50);
+        question = newWindow (withMenu);
+    }
+    ASSERT_FALSE (question.isEmpty()) << "no question";
+    qpahost::pumpMessages (300);
+    XScreen::moveTo (question.getCentre());
+    qpahost::pumpMessages (100);
+    XScreen::pressReturn(); // "YES"
+    qpahost::pumpMessages (1500);
+
+    const auto warning = newWindow (before);
+    EXPECT_FALSE (warning.isEmpty()) << "no warning";
+    if (! warning.isEmpty())
+    {
+        keep (XScreen::capture (warning), "save-failed-warning");
+        XScreen::moveTo (warning.getCentre());
+        qpahost::pumpMessages (100);
+        XScreen::pressReturn(); // "OK"
+        for (int i = 0; i < 40 && ! newWindow (before).isEmpty(); ++i)
+            qpahost::pumpMessages (50);
+        EXPECT_TRUE (newWindow (before).isEmpty()) << "the warning closed";
+    }
+    EXPECT_EQ (plugin->getProgramName (plugin->getCurrentProgram()), programName);
+
+    window.reset();
+    EXPECT_TRUE (presets.deleteFile());
+    EXPECT_TRUE (kept.moveFileTo (presets));
+}

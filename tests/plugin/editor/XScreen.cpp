@@ -125,15 +125,22 @@ void releaseButton()
     sync();
 }
 
-void pressEscape()
+namespace
+{
+void pressKey (KeySym key)
 {
     if (display == nullptr)
         return;
-    const auto keycode = XKeysymToKeycode (display, XK_Escape);
+    const auto keycode = XKeysymToKeycode (display, key);
     XTestFakeKeyEvent (display, keycode, True, CurrentTime);
     XTestFakeKeyEvent (display, keycode, False, CurrentTime);
     sync();
 }
+} // namespace
+
+void pressEscape() { pressKey (XK_Escape); }
+
+void pressReturn() { pressKey (XK_Return); }
 
 namespace
 {

@@ -26,6 +26,7 @@ void holdAlt (bool down);
 void pressButton();
 void releaseButton();
 void pressEscape();
+void pressReturn();
 
 // Mapped windows straight under the root window (there is no window manager), bottom to top,
 // with their bounds on the screen.

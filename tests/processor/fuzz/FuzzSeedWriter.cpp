@@ -1,7 +1,9 @@
 // Writes the fuzz targets' seeds from the product's own writers, so the seeds never drift from
 // what the product writes: qpa_fuzz_seeds <folder> fills <folder>/{state,program,preset,settings}.
-// Each also gets the inputs that once hung or crashed a reader.
+// Each also gets the inputs that once hung or crashed a reader, and its text with the floods that
+// once made the reader's time grow faster than the input (at the fuzzers' largest input size).
 #include "EditorSettingsFile.h"
+#include "PatchFloods.h"
 #include "QuorlePowerAmpAudioProcessor.h"
 
 #include <iostream>
@@ -76,6 +78,15 @@ int main (int argc, char** argv)
     for (const auto& folder : { state, program, preset, settings })
         for (size_t i = 0; i < std::size (reproducers); ++i)
             write (folder, "reproducer-" + juce::String ((int) i), juce::String (reproducers[i]));
+
+    const std::pair<juce::File, juce::String> texts[] = { { state, processor.createStateXml (false)->toString() },
+                                                          { program, processor.createProgramXml()->toString() },
+                                                          { preset, processor.createStateXml (true)->toString() },
+                                                          { settings, editorSettings.createSettingsXml()->toString() } };
+    constexpr size_t fuzzMaxLength = 16384;
+    for (const auto& [folder, text] : texts)
+        for (const auto& flood : PatchFloods::around (text, fuzzMaxLength - 64 - juce::jmin ((size_t) text.getNumBytesAsUTF8(), fuzzMaxLength / 2)))
+            write (folder, "flood-" + flood.name, flood.text);
 
     return 0;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// A hang check for suites without the validation suite's support: ends the process with a
+// message when the scope it guards has not finished within the limit, instead of hanging the
+// whole run. Not a timing assertion: the limit is far beyond any linear reading of the input.
+class HangWatchdog
+{
+public:
+    HangWatchdog (std::chrono::seconds limit, std::string what) : state (std::make_shared<State>())
+    {
+        std::thread ([s = state, limit, what = std::move (what)] {
+            std::unique_lock<std::mutex> lock (s->mutex);
+            if (! s->done.wait_for (lock, limit, [&] { return s->finished; }))
+            {
+                std::cerr << "\nWATCHDOG: " << what << " did not finish within " << limit.count() << " s; aborting" << std::endl;
+                std::abort();
+            }
+        }).detach();
+    }
+
+    ~HangWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (state->mutex);
+            state->finished = true;
+        }
+        state->done.notify_all();
+    }
+
+    HangWatchdog (const HangWatchdog&) = delete;
+    HangWatchdog& operator= (const HangWatchdog&) = delete;
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    std::shared_ptr<State> state;
+};
