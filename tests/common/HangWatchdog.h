@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-// A hang check for suites without the validation suite's support: ends the process with a
-// message when the scope it guards has not finished within the limit, instead of hanging the
-// whole run. Not a timing assertion: the limit is far beyond any linear reading of the input.
+// A hang check: ends the process with a message when the scope it guards has not finished
+// within the limit (a deadlock, or work that grows faster than its input), instead of hanging
+// the whole run. Not a timing assertion: the limit is far beyond what the work should take.
 class HangWatchdog
 {
 public:

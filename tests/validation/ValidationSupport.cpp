@@ -155,35 +155,6 @@ void processInPlace (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>
     }
 }
 
-struct Watchdog::State
-{
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-};
-
-Watchdog::Watchdog (std::chrono::seconds limit, std::string what) : state (std::make_shared<State>())
-{
-    std::thread ([s = state, limit, what = std::move (what)] {
-        std::unique_lock<std::mutex> lock (s->mutex);
-        if (! s->done.wait_for (lock, limit, [&] { return s->finished; }))
-        {
-            std::cerr << "\nWATCHDOG: " << what << " did not finish within " << limit.count()
-                      << " s (deadlock?); aborting" << std::endl;
-            std::abort();
-        }
-    }).detach();
-}
-
-Watchdog::~Watchdog()
-{
-    {
-        const std::lock_guard<std::mutex> lock (state->mutex);
-        state->finished = true;
-    }
-    state->done.notify_all();
-}
-
 void ValidationTest::SetUp()
 {
     seed = testSeed();

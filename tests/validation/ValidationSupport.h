@@ -2,6 +2,7 @@
 
 // Shared pieces of the validation suite: which plug-in to load, replayable seeds, the product's
 // parameter table, and rendering that cuts a buffer into host blocks and automation slices.
+#include "HangWatchdog.h"
 #include "PluginHost.h"
 #include "RawVst2.h"
 #include "SignalChecks.h"
@@ -83,16 +84,7 @@ void processInPlace (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>
                      int sliceLength = 0, const SliceHook& beforeSlice = {});
 
 // Ends the process with a message when a check deadlocks, instead of hanging the whole suite.
-class Watchdog
-{
-public:
-    Watchdog (std::chrono::seconds limit, std::string what);
-    ~Watchdog();
-
-private:
-    struct State;
-    std::shared_ptr<State> state;
-};
+using Watchdog = HangWatchdog;
 
 // A loaded plug-in for every test of a fixture.
 struct ValidationTest : ::testing::Test
