@@ -7,8 +7,8 @@ namespace
 {
 struct Registry
 {
-    std::mutex lock;               // for making and handing out records, never on the audio path
-    std::deque<Vst2Instance> all;  // owns the records; a deque never moves them
+    std::mutex lock;              // for making and handing out records, never on the audio path
+    std::deque<Vst2Instance> all; // owns the records; a deque never moves them
     std::atomic<Vst2Instance*> newest { nullptr };
 };
 

@@ -17,11 +17,11 @@ struct Vst2Instance
     // only tries to enter; the dispatcher waits for it. The plain fields are used inside `busy`.
     std::atomic<bool> busy { false };
     bool resumed = false;
-    bool mainsSwitched = false;   // a resume or suspend has come
-    bool hostRateUsable = true;   // the last rate the host announced is a rate
-    bool silentForRate = false;   // resumed while the host's rate was none
-    int announcedBlockSize = 0;   // the host's last size, as handed to JUCE's client
-    int pieceLength = 0;          // the smallest size announced since the resume
+    bool mainsSwitched = false; // a resume or suspend has come
+    bool hostRateUsable = true; // the last rate the host announced is a rate
+    bool silentForRate = false; // resumed while the host's rate was none
+    int announcedBlockSize = 0; // the host's last size, as handed to JUCE's client
+    int pieceLength = 0;        // the smallest size announced since the resume
 
     // The host's time info as handed to JUCE's client (Vst2HostCallback.cpp); audio thread only.
     Vst2::VstTimeInfo hostTime {};

@@ -4,6 +4,7 @@
 // the host, or produce sound that is not finite or state that does not come back.
 #include "ValidationSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -14,6 +15,8 @@ using namespace qpavalid;
 namespace
 {
 // ==== host protocol ====
+namespace protocol // its own names, beside the other regions' helpers
+{
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
@@ -178,6 +181,7 @@ static void hostTimesOutOfRange (ValidationTest&)
         expectSound (audio);
     }
 }
+} // namespace protocol
 
 // ==== layouts and stored values ====
 
@@ -190,11 +194,11 @@ struct Scenario
 };
 const Scenario scenarios[] = {
     // ==== host protocol ====
-    { "BlockSizeSetDuringABlock", blockSizeSetDuringABlock },
-    { "TwoHundredFiftySeventhInstance", twoHundredFiftySeventhInstance },
-    { "AbsurdBlockSizes", absurdBlockSizes },
-    { "RatesThatAreNoRates", ratesThatAreNoRates },
-    { "HostTimesOutOfRange", hostTimesOutOfRange },
+    { "BlockSizeSetDuringABlock", protocol::blockSizeSetDuringABlock },
+    { "TwoHundredFiftySeventhInstance", protocol::twoHundredFiftySeventhInstance },
+    { "AbsurdBlockSizes", protocol::absurdBlockSizes },
+    { "RatesThatAreNoRates", protocol::ratesThatAreNoRates },
+    { "HostTimesOutOfRange", protocol::hostTimesOutOfRange },
     // ==== layouts and stored values ====
     // ==== signals and offline renders ====
 };
