@@ -1,5 +1,7 @@
-// The VST2 entry point: JUCE's, with a guard in front of its dispatcher and one in front of its
-// process callbacks (see Vst2ProcessGuard.h).
+// The VST2 entry point: JUCE's, with guards in front of its dispatcher and process callbacks
+// (see Vst2ProcessGuard.h), and in front of the host's callback (see Vst2HostCallback.h). No
+// C++ exception leaves the plug-in through any of its entry points: a call that throws answers
+// 0, or silence.
 //
 // When the host closes the editor (effEditClose) while a modal window of ours is open (the
 // About page, a message box), JUCE 7's VST2 client on Linux does not delete the editor but
@@ -7,27 +9,98 @@
 // the plug-in right after (effClose) then has the editor deleted on its own thread while the
 // restarted message thread still repaints it. Ending every modal state first lets JUCE delete
 // the editor at once, inside effEditClose, as it does when nothing is modal.
+#include "Vst2HostCallback.h"
 #include "Vst2ProcessGuard.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <mutex>
 
 // JUCE's own entry point, renamed for this file's use (see plugin/CMakeLists.txt).
 extern "C" Vst2::AEffect* juceVstPluginMain (Vst2::audioMasterCallback audioMaster);
 
 namespace
 {
-// The same function for every instance: JUCE's static dispatcher.
-Vst2::AEffectDispatcherProc juceDispatcher = nullptr;
+// JUCE's static callbacks, the same for every effect.
+std::atomic<Vst2::AEffectDispatcherProc> juceDispatcher { nullptr };
+std::atomic<Vst2::AEffectSetParameterProc> juceSetParameter { nullptr };
+std::atomic<Vst2::AEffectGetParameterProc> juceGetParameter { nullptr };
+
+// One effect is created at a time, so that the calls JUCE's client makes meanwhile reach the
+// host that creates it.
+std::mutex creation;
 
 Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index,
                                                Vst2::VstIntPtr value, void* ptr, float opt)
 {
-    // While an editor is open the host's GUI thread is JUCE's message thread.
-    if (opcode == Vst2::effEditClose && juce::MessageManager::existsAndIsCurrentThread())
-        while (auto* modal = juce::Component::getCurrentlyModalComponent())
-            modal->exitModalState (0);
+    try
+    {
+        auto* record = Vst2Instances::find (effect);
+        if (record == nullptr)
+            return 0; // closed already
 
-    return Vst2ProcessGuard::dispatch (juceDispatcher, effect, opcode, index, value, ptr, opt);
+        // While an editor is open the host's GUI thread is JUCE's message thread.
+        if (opcode == Vst2::effEditClose && juce::MessageManager::existsAndIsCurrentThread())
+            while (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState (0);
+
+        return Vst2ProcessGuard::dispatch (juceDispatcher.load (std::memory_order_acquire), *record, effect, opcode,
+                                           index, value, ptr, opt);
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+void VSTCALLBACK guardedSetParameter (Vst2::AEffect* effect, Vst2::VstInt32 index, float value)
+{
+    try
+    {
+        juceSetParameter.load (std::memory_order_acquire) (effect, index, value);
+    }
+    catch (...)
+    {
+    }
+}
+
+float VSTCALLBACK guardedGetParameter (Vst2::AEffect* effect, Vst2::VstInt32 index)
+{
+    try
+    {
+        return juceGetParameter.load (std::memory_order_acquire) (effect, index);
+    }
+    catch (...)
+    {
+        return 0.0f;
+    }
+}
+
+Vst2::AEffect* createEffect (Vst2::audioMasterCallback audioMaster)
+{
+    const std::lock_guard<std::mutex> hold (creation);
+    auto& record = Vst2Instances::reserve (audioMaster);
+    Vst2HostCallback::setCreatingHost (audioMaster);
+    auto* effect = juceVstPluginMain (&Vst2HostCallback::forward);
+    if (effect == nullptr)
+    {
+        Vst2Instances::release (record);
+        return nullptr;
+    }
+
+    if (effect->dispatcher != &guardedDispatcher)
+    {
+        juceDispatcher.store (effect->dispatcher, std::memory_order_release);
+        juceSetParameter.store (effect->setParameter, std::memory_order_release);
+        juceGetParameter.store (effect->getParameter, std::memory_order_release);
+    }
+    effect->dispatcher = &guardedDispatcher;
+    effect->setParameter = &guardedSetParameter;
+    effect->getParameter = &guardedGetParameter;
+    Vst2ProcessGuard::install (record, *effect);
+    Vst2Instances::attach (record, *effect);
+    return effect;
 }
 } // namespace
 
@@ -40,12 +113,12 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
 QPA_VST2_EXPORT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster);
 QPA_VST2_EXPORT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster)
 {
-    auto* effect = juceVstPluginMain (audioMaster);
-    if (effect != nullptr && effect->dispatcher != &guardedDispatcher)
+    try
     {
-        juceDispatcher = effect->dispatcher;
-        effect->dispatcher = &guardedDispatcher;
-        Vst2ProcessGuard::install (*effect);
+        return createEffect (audioMaster);
     }
-    return effect;
+    catch (...)
+    {
+        return nullptr;
+    }
 }

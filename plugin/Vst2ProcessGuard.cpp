@@ -3,8 +3,8 @@
 #include "Vst2UnwrittenOutputs.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace
@@ -12,49 +12,37 @@ namespace
 constexpr int juceDefaultBlockSize = 1024; // what JUCE's client assumes before effSetBlockSize
 constexpr int maxGuardedChannels = 16;
 
-// One guarded effect. The audio thread only tries to enter; the dispatcher waits for it.
-struct Guard
+// JUCE's static callbacks, the same for every effect.
+std::atomic<Vst2::AEffectProcessProc> juceProcess { nullptr };
+std::atomic<Vst2::AEffectProcessDoubleProc> juceProcessDouble { nullptr };
+
+bool tryEnter (Vst2Instance& record) noexcept
 {
-    std::atomic<Vst2::AEffect*> effect { nullptr };
-    std::atomic<bool> busy { false };
-    bool resumed = false;       // written and read inside `busy`
-    bool mainsSwitched = false; // a resume or suspend has come (inside `busy`)
-    int writtenOutputs = 0;     // how many outputs the layout writes (inside `busy`)
-    std::atomic<int> announcedBlockSize { juceDefaultBlockSize };
-    std::atomic<int> pieceLength { 0 }; // the smallest size announced since the resume
-
-    bool tryEnter() noexcept
-    {
-        bool expected = false;
-        return busy.compare_exchange_strong (expected, true, std::memory_order_acquire, std::memory_order_relaxed);
-    }
-
-    void enter() noexcept
-    {
-        while (! tryEnter())
-            std::this_thread::yield();
-    }
-
-    void leave() noexcept { busy.store (false, std::memory_order_release); }
-};
-
-// A fixed table, so that the audio thread finds its guard without a lock or an allocation.
-// Effects beyond it run unguarded.
-std::array<Guard, 256> guards;
-
-Vst2::AEffectProcessProc juceProcess = nullptr;
-Vst2::AEffectProcessDoubleProc juceProcessDouble = nullptr;
-
-Guard* guardOf (const Vst2::AEffect* effect) noexcept
-{
-    for (auto& guard : guards)
-        if (guard.effect.load (std::memory_order_acquire) == effect)
-            return &guard;
-    return nullptr;
+    bool expected = false;
+    return record.busy.compare_exchange_strong (expected, true, std::memory_order_acquire, std::memory_order_relaxed);
 }
 
+void leave (Vst2Instance& record) noexcept { record.busy.store (false, std::memory_order_release); }
+
+// The dispatcher's hold on the guard: waits for the block in progress.
+class Held
+{
+public:
+    explicit Held (Vst2Instance& r) noexcept : record (r)
+    {
+        while (! tryEnter (record))
+            std::this_thread::yield();
+    }
+    ~Held() { leave (record); }
+    Held (const Held&) = delete;
+    Held& operator= (const Held&) = delete;
+
+private:
+    Vst2Instance& record;
+};
+
 template <typename Sample>
-void silence (const Vst2::AEffect& effect, Sample** outputs, Vst2::VstInt32 numSamples)
+void silence (const Vst2::AEffect& effect, Sample** outputs, Vst2::VstInt32 numSamples) noexcept
 {
     if (outputs == nullptr || numSamples <= 0)
         return;
@@ -63,34 +51,24 @@ void silence (const Vst2::AEffect& effect, Sample** outputs, Vst2::VstInt32 numS
             std::fill (outputs[ch], outputs[ch] + numSamples, Sample());
 }
 
-template <typename Sample, typename Process>
-void processGuarded (Process process, Vst2::AEffect* effect, Sample** inputs, Sample** outputs, Vst2::VstInt32 numSamples)
+// Inside the guard.
+template <typename Sample>
+void processInPieces (void (*process) (Vst2::AEffect*, Sample**, Sample**, Vst2::VstInt32), Vst2Instance& record,
+                      Vst2::AEffect* effect, Sample** inputs, Sample** outputs, Vst2::VstInt32 numSamples)
 {
-    auto* guard = guardOf (effect);
-    if (guard == nullptr)
-    {
-        process (effect, inputs, outputs, numSamples);
-        return;
-    }
-    if (numSamples <= 0)
-        return;
-    if (! guard->tryEnter())
-    {
-        silence (*effect, outputs, numSamples);
-        return;
-    }
-
     // Before any resume or suspend JUCE's client resumes itself on the first callback, as some
     // hosts need; after a suspend it would not, and the block comes out silent.
-    if (! guard->mainsSwitched && ! guard->resumed)
+    if (! record.mainsSwitched && ! record.resumed)
     {
-        guard->resumed = true;
-        guard->pieceLength = guard->announcedBlockSize.load();
+        record.resumed = true;
+        record.pieceLength = record.announcedBlockSize;
+        record.silentForRate = ! record.hostRateUsable;
     }
 
-    const int piece = guard->pieceLength.load (std::memory_order_relaxed);
-    const bool usable = guard->resumed && piece > 0 && inputs != nullptr && outputs != nullptr
-                        && effect->numInputs <= maxGuardedChannels && effect->numOutputs <= maxGuardedChannels;
+    const int piece = record.pieceLength;
+    const bool usable = record.resumed && ! record.silentForRate && piece > 0 && process != nullptr
+                        && inputs != nullptr && outputs != nullptr && effect->numInputs <= maxGuardedChannels
+                        && effect->numOutputs <= maxGuardedChannels;
     if (! usable)
         silence (*effect, outputs, numSamples);
     else if (numSamples <= piece)
@@ -110,8 +88,33 @@ void processGuarded (Process process, Vst2::AEffect* effect, Sample** inputs, Sa
         }
     }
     if (usable)
-        Vst2UnwrittenOutputs::fill (outputs, effect->numOutputs, guard->writtenOutputs, numSamples);
-    guard->leave();
+        Vst2UnwrittenOutputs::fill (outputs, effect->numOutputs, record.writtenOutputs, numSamples);
+}
+
+template <typename Sample, typename Process>
+void processGuarded (const std::atomic<Process>& juce, Vst2::AEffect* effect, Sample** inputs, Sample** outputs,
+                     Vst2::VstInt32 numSamples) noexcept
+{
+    auto* record = Vst2Instances::find (effect);
+    if (record == nullptr || numSamples <= 0) // a closed effect is not touched
+        return;
+    if (! tryEnter (*record))
+    {
+        silence (*effect, outputs, numSamples);
+        return;
+    }
+    try
+    {
+        processInPieces (juce.load (std::memory_order_acquire), *record, effect, inputs, outputs, numSamples);
+    }
+    catch (...)
+    {
+        // Whatever was left half done stays out of the output until the host prepares again.
+        record->resumed = false;
+        record->mainsSwitched = true;
+        silence (*effect, outputs, numSamples);
+    }
+    leave (*record);
 }
 
 void VSTCALLBACK guardedProcess (Vst2::AEffect* effect, float** inputs, float** outputs, Vst2::VstInt32 numSamples)
@@ -125,79 +128,85 @@ void VSTCALLBACK guardedProcessDouble (Vst2::AEffect* effect, double** inputs, d
 }
 } // namespace
 
-void Vst2ProcessGuard::install (Vst2::AEffect& effect)
+void Vst2ProcessGuard::install (Vst2Instance& record, Vst2::AEffect& effect)
 {
-    if (effect.processReplacing == &guardedProcess)
-        return;
-    for (auto& guard : guards)
+    record.busy.store (false, std::memory_order_relaxed);
+    record.resumed = false;
+    record.mainsSwitched = false;
+    record.hostRateUsable = true;
+    record.silentForRate = false;
+    record.announcedBlockSize = juceDefaultBlockSize;
+    record.pieceLength = 0;
+    record.writtenOutputs = effect.numOutputs;
+
+    if (effect.processReplacing != &guardedProcess)
     {
-        Vst2::AEffect* expected = nullptr;
-        if (guard.effect.compare_exchange_strong (expected, &effect))
-        {
-            guard.resumed = false;
-            guard.mainsSwitched = false;
-            guard.writtenOutputs = effect.numOutputs;
-            guard.announcedBlockSize = juceDefaultBlockSize;
-            guard.pieceLength = 0;
-            juceProcess = effect.processReplacing;
-            juceProcessDouble = effect.processDoubleReplacing;
-            effect.processReplacing = &guardedProcess;
-            if (effect.processDoubleReplacing != nullptr)
-                effect.processDoubleReplacing = &guardedProcessDouble;
-            return;
-        }
+        juceProcess.store (effect.processReplacing, std::memory_order_release);
+        effect.processReplacing = &guardedProcess;
+    }
+    if (effect.processDoubleReplacing != nullptr && effect.processDoubleReplacing != &guardedProcessDouble)
+    {
+        juceProcessDouble.store (effect.processDoubleReplacing, std::memory_order_release);
+        effect.processDoubleReplacing = &guardedProcessDouble;
     }
 }
 
-Vst2::VstIntPtr Vst2ProcessGuard::dispatch (Vst2::AEffectDispatcherProc juceDispatcher, Vst2::AEffect* effect,
-                                            Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value,
-                                            void* ptr, float opt)
+Vst2::VstIntPtr Vst2ProcessGuard::dispatch (Vst2::AEffectDispatcherProc juceDispatcher, Vst2Instance& record,
+                                            Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index,
+                                            Vst2::VstIntPtr value, void* ptr, float opt)
 {
-    auto* guard = guardOf (effect);
-    if (guard == nullptr)
-        return juceDispatcher (effect, opcode, index, value, ptr, opt);
-
     switch (opcode)
     {
         case Vst2::effSetBlockSize:
         {
-            // Lowered before JUCE sees the new size, so that no piece outgrows what it sizes by.
-            const int size = (int) std::clamp<Vst2::VstIntPtr> (value, 0, 1 << 30);
-            guard->announcedBlockSize = size;
-            int piece = guard->pieceLength.load();
-            while (size < piece && ! guard->pieceLength.compare_exchange_weak (piece, size))
-            {
-            }
-            return juceDispatcher (effect, opcode, index, value, ptr, opt);
+            const Held held (record);
+            const int size = (int) std::clamp<Vst2::VstIntPtr> (value, 0, maxBlockSize);
+            record.announcedBlockSize = size;
+            record.pieceLength = std::min (record.pieceLength, size);
+            return juceDispatcher (effect, opcode, index, size, ptr, opt);
+        }
+        case Vst2::effSetSampleRate:
+        {
+            const Held held (record);
+            record.hostRateUsable = std::isfinite (opt) && opt > 0.0f;
+            return record.hostRateUsable ? juceDispatcher (effect, opcode, index, value, ptr, opt) : 0;
         }
         case Vst2::effMainsChanged:
         {
-            guard->enter();
+            const Held held (record);
+            // Silent until JUCE's client has prepared, and for good when preparing throws.
+            record.mainsSwitched = true;
+            record.resumed = false;
+            record.pieceLength = 0;
             const auto result = juceDispatcher (effect, opcode, index, value, ptr, opt);
-            guard->resumed = value != 0;
-            guard->mainsSwitched = true;
-            guard->pieceLength = guard->resumed ? guard->announcedBlockSize.load() : 0;
-            guard->leave();
+            if (value != 0)
+            {
+                record.resumed = true;
+                record.pieceLength = record.announcedBlockSize;
+                record.silentForRate = ! record.hostRateUsable;
+            }
             return result;
         }
         case Vst2::effSetSpeakerArrangement:
         {
             // A layout change waits for the block in progress, as a resume does.
-            guard->enter();
+            const Held held (record);
             const auto result = juceDispatcher (effect, opcode, index, value, ptr, opt);
-            guard->writtenOutputs = Vst2UnwrittenOutputs::countWritten (juceDispatcher, effect);
-            guard->leave();
+            record.writtenOutputs = Vst2UnwrittenOutputs::countWritten (juceDispatcher, effect);
             return result;
         }
         case Vst2::effClose:
         {
-            guard->enter();
-            const auto result = juceDispatcher (effect, opcode, index, value, ptr, opt);
-            guard->resumed = false;
-            guard->pieceLength = 0;
-            guard->effect.store (nullptr, std::memory_order_release);
-            guard->leave();
-            return result;
+            // The record is given back after the guard is left, even when closing throws.
+            struct GiveBack
+            {
+                Vst2Instance& record;
+                ~GiveBack() { Vst2Instances::release (record); }
+            } const giveBack { record };
+            const Held held (record);
+            record.resumed = false;
+            record.pieceLength = 0;
+            return juceDispatcher (effect, opcode, index, value, ptr, opt);
         }
         default:
             return juceDispatcher (effect, opcode, index, value, ptr, opt);

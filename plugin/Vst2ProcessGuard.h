@@ -4,29 +4,34 @@
 //
 // JUCE 7's VST2 client trusts the host: processing after effMainsChanged(0) writes through the
 // channel list that the suspend freed; a suspend or resume on another thread while a block is
-// processed frees or rebuilds that list under it; and when the host hands one buffer to several
-// outputs, a block longer than twice the announced size overruns the copies it makes. So:
-//   - a block after a suspend, or while a resume or suspend is under way, comes out silent, and
-//     a resume or suspend waits for the block in progress (a first block before any resume or
-//     suspend is left to JUCE, which then resumes by itself);
+// processed frees or rebuilds that list under it; a block size announced on another thread
+// while a block is processed sizes the scratch buffer that block then copies into; and when the
+// host hands one buffer to several outputs, a block longer than twice the announced size
+// overruns those copies. So:
+//   - a block after a suspend, or while a resume, suspend, block size or rate is being set,
+//     comes out silent, and those calls wait for the block in progress (a first block before
+//     any resume or suspend is left to JUCE, which then resumes by itself);
 //   - a block longer than every size announced since the resume is processed in pieces of that
-//     size, which also spares the plug-in the growth of its buffers on the audio thread.
-#ifndef __cdecl
-#define __cdecl
-#endif
-namespace Vst2
-{
-#include <pluginterfaces/vst2.x/aeffect.h>
-#include <pluginterfaces/vst2.x/aeffectx.h>
-} // namespace Vst2
+//     size, which also spares the plug-in the growth of its buffers on the audio thread;
+//   - sizes beyond maxBlockSize reach JUCE's client as maxBlockSize: preparing for them would
+//     take gigabytes, and longer blocks are processed in pieces anyway;
+//   - a rate that is no positive number does not reach JUCE's client, which keeps the last
+//     usable one (it converts rate times tail length to an integer); resumed at such a rate,
+//     the effect is silent until the next resume;
+//   - a block that throws comes out silent, and so does every block until the next resume.
+#include "Vst2Instances.h"
 
 namespace Vst2ProcessGuard
 {
+// 2^18 samples: over five seconds at 48 kHz, beyond any host's block (audio interfaces stop at
+// a few thousand, offline renders at tens of thousands); preparing for it takes a few megabytes.
+constexpr int maxBlockSize = 1 << 18;
+
 // Puts the guard in front of the effect's process callbacks (once, right after creation).
-void install (Vst2::AEffect& effect);
+void install (Vst2Instance& record, Vst2::AEffect& effect);
 
 // Forwards a dispatcher call to JUCE's dispatcher, keeping the guard in step with resume,
-// suspend, block size and close.
-Vst2::VstIntPtr dispatch (Vst2::AEffectDispatcherProc juceDispatcher, Vst2::AEffect* effect, Vst2::VstInt32 opcode,
-                          Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt);
+// suspend, block size, rate and close. Exceptions from JUCE's dispatcher are passed on.
+Vst2::VstIntPtr dispatch (Vst2::AEffectDispatcherProc juceDispatcher, Vst2Instance& record, Vst2::AEffect* effect,
+                          Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr, float opt);
 } // namespace Vst2ProcessGuard

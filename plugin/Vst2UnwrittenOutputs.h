@@ -4,7 +4,7 @@
 // two outputs (numOutputs), and then writes only the first: the host would play whatever its
 // second buffer held. Every output the plug-in announces but its layout leaves out gets the first
 // output's samples, as the processor itself fills a second output from a mono channel.
-#include "Vst2ProcessGuard.h"
+#include "Vst2Declarations.h"
 
 namespace Vst2UnwrittenOutputs
 {
