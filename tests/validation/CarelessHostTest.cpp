@@ -80,7 +80,7 @@ void expectSound (const juce::AudioBuffer<float>& audio)
 
 // JUCE's client sizes its scratch buffer for a shared output in the first block after a resume:
 // a size of 1 set meanwhile leaves that 1024-sample block 2 samples to copy into.
-static void blockSizeSetDuringABlock (ValidationTest& t)
+void blockSizeSetDuringABlock (ValidationTest& t)
 {
     const Watchdog watchdog (std::chrono::seconds (120), "block sizes and rates set during blocks");
     auto& fx = t.effect();
@@ -109,7 +109,7 @@ static void blockSizeSetDuringABlock (ValidationTest& t)
     t.plugin.reset(); // a corrupted heap shows when the plug-in frees its buffers
 }
 
-static void twoHundredFiftySeventhInstance (ValidationTest&)
+void twoHundredFiftySeventhInstance (ValidationTest&)
 {
     const BareEffects bare (257);
     ASSERT_EQ (bare.effects.size(), 257u);
@@ -123,7 +123,7 @@ static void twoHundredFiftySeventhInstance (ValidationTest&)
 }
 
 // 2^31 + 1024 is a negative size to a 32-bit reader; 2^27 samples took gigabytes to prepare for.
-static void absurdBlockSizes (ValidationTest& t)
+void absurdBlockSizes (ValidationTest& t)
 {
     const Watchdog watchdog (std::chrono::seconds (60), "preparing for absurd block sizes, then closing");
     auto& fx = t.effect();
@@ -144,7 +144,7 @@ static void absurdBlockSizes (ValidationTest& t)
 }
 
 // JUCE's client answers the tail as its rate times the tail length, converted to an integer.
-static void ratesThatAreNoRates (ValidationTest& t)
+void ratesThatAreNoRates (ValidationTest& t)
 {
     auto& fx = t.effect();
     for (const float rate : { notANumber, infinity, -1.0f })
@@ -157,7 +157,7 @@ static void ratesThatAreNoRates (ValidationTest& t)
 
 // JUCE's client rounds the position to int64 and the system time to uint64 on every block
 // (caught by the undefined-behaviour sanitizer).
-static void hostTimesOutOfRange (ValidationTest&)
+void hostTimesOutOfRange (ValidationTest&)
 {
     const BareEffects bare (1);
     ASSERT_EQ (bare.effects.size(), 1u);
