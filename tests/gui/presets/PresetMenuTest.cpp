@@ -74,6 +74,31 @@ protected:
         pump (100);
     }
 
+    // A fresh preset folder holding these presets, the editor open on it, and the volume changed
+    // since (0.7 against the saved 0.483), with the modified check already taken.
+    void openWithAnUnsavedChange (std::initializer_list<const char*> presets)
+    {
+        ASSERT_TRUE (documentsFolder.deleteRecursively());
+        for (const auto* name : presets)
+            writePreset (preset (name));
+        open();
+        processor->volumeParameter().setValueNotifyingHost (0.7f);
+        processor->takePresetCheckPending();
+    }
+
+    // The question asked before file is overwritten (null when none comes): it names the preset,
+    // and nothing is written before it is answered.
+    static juce::AlertWindow* overwriteQuestionFor (const juce::File& file)
+    {
+        auto* box = waitForModal<juce::AlertWindow>();
+        if (box == nullptr)
+            return nullptr;
+        EXPECT_EQ (box->getName(), file.getFileNameWithoutExtension() + " is already exist.");
+        EXPECT_TRUE (box->getDescription().endsWith ("Are you sure you want to overwrite this preset?"));
+        EXPECT_FLOAT_EQ (savedVolume (file), 0.483f) << "written before the answer";
+        return box;
+    }
+
     static void cancelSaveDialog()
     {
         auto* dialog = waitForModal<juce::FileChooserDialogBox>();
@@ -198,18 +223,11 @@ TEST_F (PresetMenuTest, SavePresetAsksFirstAndSavesOnlyOnYes)
 
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (documentsFolder.deleteRecursively());
-        writePreset (preset ("PA 4x12.xtmbp"));
-        open();
-        processor->volumeParameter().setValueNotifyingHost (0.7f);
-        processor->takePresetCheckPending();
+        openWithAnUnsavedChange ({ "PA 4x12.xtmbp" });
 
         choose (1);
-        auto* box = waitForModal<juce::AlertWindow>();
+        auto* box = overwriteQuestionFor (preset ("PA 4x12.xtmbp"));
         ASSERT_NE (box, nullptr);
-        EXPECT_EQ (box->getName(), "PA 4x12 is already exist.");
-        EXPECT_TRUE (box->getDescription().endsWith ("Are you sure you want to overwrite this preset?"));
-        EXPECT_FLOAT_EQ (savedVolume (preset ("PA 4x12.xtmbp")), 0.483f); // nothing written before the answer
 
         answer (*box, c.reply);
         pumpUntil ([&c] { return savedVolume (preset ("PA 4x12.xtmbp")) == c.expectedVolume; });
@@ -473,21 +491,13 @@ TEST_F (PresetSaveAsTest, AnExistingFileIsReplacedOnlyOnYes)
 
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (documentsFolder.deleteRecursively());
-        writePreset (preset ("PA 4x12.xtmbp"));
-        writePreset (preset ("Factory/Clean.xtmbp"));
-        open();
-        processor->volumeParameter().setValueNotifyingHost (0.7f);
-        processor->takePresetCheckPending();
+        openWithAnUnsavedChange ({ "PA 4x12.xtmbp", "Factory/Clean.xtmbp" });
         const auto before = shownState();
 
         choose (2);
         answerSaveDialog ("Clean", preset ("Factory"));
-        auto* box = waitForModal<juce::AlertWindow>();
+        auto* box = overwriteQuestionFor (preset ("Factory/Clean.xtmbp"));
         ASSERT_NE (box, nullptr) << "no question";
-        EXPECT_EQ (box->getName(), "Clean is already exist.");
-        EXPECT_TRUE (box->getDescription().endsWith ("Are you sure you want to overwrite this preset?"));
-        EXPECT_FLOAT_EQ (savedVolume (preset ("Factory/Clean.xtmbp")), 0.483f); // nothing written before the answer
 
         answer (*box, c.reply);
         pumpUntil ([&c] { return savedVolume (preset ("Factory/Clean.xtmbp")) == c.expectedVolume; });
