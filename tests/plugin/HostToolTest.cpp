@@ -1,5 +1,7 @@
-// The command-line host as a user runs it: its help, and what --info shows after a state is loaded.
+// The command-line host as a user runs it: its help, what --info shows after a state is loaded,
+// its editor window.
 #include "PluginHost.h"
+#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +16,32 @@ struct ToolRun
     juce::String output;
 };
 
+ToolRun runCommand (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return {};
+    ToolRun result;
+    result.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    result.exitCode = (int) process.getExitCode();
+    return result;
+}
+
 ToolRun runHostTool (const juce::StringArray& arguments)
 {
     juce::StringArray command { hostTool().getFullPathName() };
     command.addArray (arguments);
-    juce::ChildProcess process;
-    if (! process.start (command))
-        return {};
-    ToolRun run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.exitCode = (int) process.getExitCode();
-    return run;
+    return runCommand (command);
 }
+
+// A folder removed with its contents when the object goes.
+struct ScratchFolder
+{
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+    const juce::File folder = juce::File::createTempFile ("home");
+};
 } // namespace
 
 TEST (HostTool, PrintsItsHelpWithOrWithoutAPlugin)
@@ -69,4 +84,19 @@ TEST (HostTool, InfoShowsTheParametersOfTheLoadedState)
         EXPECT_TRUE (run.output.contains (line)) << line << "\n"
                                                  << run.output;
     }
+}
+
+// On a display where no window manager ever ran, the atoms of its window properties do not exist:
+// the host's window and the plug-in's editor inside it make requests the server refuses, which
+// must cost nothing.
+TEST (HostTool, OpensTheEditorOnADisplayNoWindowManagerEverRanOn)
+{
+    const VirtualDisplay display;
+    ASSERT_TRUE (display.isRunning()) << display.error();
+    const ScratchFolder home; // the editor's settings go there, not to the user's
+
+    const auto result = runCommand ({ "env", "DISPLAY=" + display.name(), "HOME=" + home.folder.getFullPathName(),
+                                      hostTool().getFullPathName(), pluginFile().getFullPathName(), "--editor", "300" });
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("editor: opened")) << result.output;
 }

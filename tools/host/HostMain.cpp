@@ -1,6 +1,7 @@
 // qpa-host: load a VST2 plug-in, show what it exposes, render audio through it.
 #include "EditorHostWindow.h"
 #include "PluginHost.h"
+#include "X11ErrorHandling.h"
 
 #include <iostream>
 
@@ -34,6 +35,22 @@ bool waitForEditorSize (juce::AudioPluginInstance& plugin, juce::Rectangle<int> 
     return qpahost::getVst2EditorRect (plugin) == size;
 }
 
+// Resizes the host window and waits until the plug-in's editor has followed. The plug-in also
+// sizes its own window, from its own thread, to the size it was last given or asked for; on a
+// loaded machine that can land after the host's resize and leave the editor at the old size.
+// The host then gives the size again: one pixel off and back, as JUCE passes a size on to the
+// plug-in's window only when it changes.
+bool resizeEditor (qpahost::EditorHostWindow& window, juce::AudioPluginInstance& plugin, juce::Rectangle<int> size)
+{
+    window.resize (size.getWidth(), size.getHeight());
+    for (int attempt = 0; attempt < 3 && ! waitForEditorSize (plugin, size); ++attempt)
+    {
+        window.resize (size.getWidth() + 1, size.getHeight());
+        window.resize (size.getWidth(), size.getHeight());
+    }
+    return qpahost::getVst2EditorRect (plugin) == size;
+}
+
 // Opens the editor as a host does, idles it, resizes it to twice its size and back, closes it.
 bool showEditor (juce::AudioPluginInstance& plugin, int milliseconds)
 {
@@ -55,13 +72,13 @@ bool showEditor (juce::AudioPluginInstance& plugin, int milliseconds)
         qpahost::pumpMessages (step);
         for (const auto size : { opened * 2, opened })
         {
-            window.resize (size.getWidth(), size.getHeight());
 #if JUCE_WINDOWS
             // JUCE's VST2 hosting on Windows resizes only its own container window, never the
             // plug-in's, so the editor keeps its size there: nothing to check.
-            juce::ignoreUnused (waitForEditorSize);
+            window.resize (size.getWidth(), size.getHeight());
+            juce::ignoreUnused (resizeEditor);
 #else
-            if (! waitForEditorSize (plugin, size))
+            if (! resizeEditor (window, plugin, size))
             {
                 const auto reported = qpahost::getVst2EditorRect (plugin);
                 std::cerr << "the editor did not follow the window to " << size.getWidth() << "x" << size.getHeight()
@@ -118,6 +135,7 @@ bool setParameter (juce::AudioPluginInstance& plugin, const juce::String& assign
 
 int main (int argc, char* argv[])
 {
+    qpahost::installX11ErrorHandling();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)

@@ -4,8 +4,9 @@
 
 #include <sys/types.h>
 
-// A private Xvfb server for the lifetime of the object. Wine needs a display even for
-// windowless programs: without one its timers never fire.
+// A private Xvfb server for the lifetime of the object, bare: no window manager ever runs on it.
+// Wine needs a display even for windowless programs (without one its timers never fire); the
+// host needs one for the editor's window.
 class VirtualDisplay
 {
 public:
