@@ -11,8 +11,9 @@
 //   - a block after a suspend, or while a resume, suspend, block size or rate is being set,
 //     comes out silent, and those calls wait for the block in progress (a first block before
 //     any resume or suspend is left to JUCE, which then resumes by itself);
-//   - a block longer than every size announced since the resume is processed in pieces of that
-//     size, which also spares the plug-in the growth of its buffers on the audio thread;
+//   - a block longer than the size announced last is processed in pieces of that size, though
+//     never longer than the size prepared for at the resume nor twice the smallest size since
+//     (those copies), which also spares the plug-in the growth of its buffers on the audio thread;
 //   - sizes beyond maxBlockSize reach JUCE's client as maxBlockSize: preparing for them would
 //     take gigabytes, and longer blocks are processed in pieces anyway; a size of 0 or below
 //     does not reach it (a size the effect cannot process in would leave it silent);
