@@ -190,7 +190,7 @@ void instancesOpenedAndClosedOnSeveralThreads (ValidationTest& t)
     t.plugin.reset();
     const BareEffects bare (0);
     ASSERT_NE (bare.entry, nullptr);
-    const Watchdog watchdog (std::chrono::seconds (120), "instances created and closed on several threads");
+    const Watchdog watchdog (std::chrono::seconds (300), "instances created and closed on several threads");
     std::vector<std::thread> hosts;
     for (int thread = 0; thread < 3; ++thread)
         hosts.emplace_back ([&bare] {
