@@ -27,9 +27,14 @@ std::atomic<Vst2::AEffectDispatcherProc> juceDispatcher { nullptr };
 std::atomic<Vst2::AEffectSetParameterProc> juceSetParameter { nullptr };
 std::atomic<Vst2::AEffectGetParameterProc> juceGetParameter { nullptr };
 
-// One effect is created at a time, so that the calls JUCE's client makes meanwhile reach the
-// host that creates it.
-std::mutex creation;
+// Effects are created and closed one at a time. The calls JUCE's client makes while creating an
+// effect then reach the host that creates it. And on Linux JUCE's client shares one message
+// thread and one message manager among its effects: the last close stops the thread, which
+// leaves the message manager refusing every message for good when another effect is being
+// created at that moment (JUCE's message manager lock then spins forever in the next close).
+// Closed under this lock, the last effect takes both down together and the next creation starts
+// afresh. JUCE counts its initialisers without a lock, too. No audio thread takes this lock.
+std::mutex lifecycle;
 
 Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index,
                                                Vst2::VstIntPtr value, void* ptr, float opt)
@@ -39,6 +44,15 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
         auto* record = Vst2Instances::find (effect);
         if (record == nullptr)
             return 0; // closed already
+
+        if (opcode == Vst2::effClose)
+        {
+            const std::lock_guard<std::mutex> hold (lifecycle);
+            if (Vst2Instances::find (effect) != record)
+                return 0; // closed meanwhile on another thread
+            return Vst2ProcessGuard::dispatch (juceDispatcher.load (std::memory_order_acquire), *record, effect,
+                                               opcode, index, value, ptr, opt);
+        }
 
         // While an editor is open the host's GUI thread is JUCE's message thread.
         if (opcode == Vst2::effEditClose && juce::MessageManager::existsAndIsCurrentThread())
@@ -79,7 +93,7 @@ float VSTCALLBACK guardedGetParameter (Vst2::AEffect* effect, Vst2::VstInt32 ind
 
 Vst2::AEffect* createEffect (Vst2::audioMasterCallback audioMaster)
 {
-    const std::lock_guard<std::mutex> hold (creation);
+    const std::lock_guard<std::mutex> hold (lifecycle);
     auto& record = Vst2Instances::reserve (audioMaster);
     Vst2HostCallback::setCreatingHost (audioMaster);
     auto* effect = juceVstPluginMain (&Vst2HostCallback::forward);

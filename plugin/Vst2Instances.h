@@ -20,8 +20,10 @@ struct Vst2Instance
     bool mainsSwitched = false; // a resume or suspend has come
     bool hostRateUsable = true; // the last rate the host announced is a rate
     bool silentForRate = false; // resumed while the host's rate was none
-    int announcedBlockSize = 0; // the host's last size, as handed to JUCE's client
-    int pieceLength = 0;        // the smallest size announced since the resume
+    int announcedBlockSize = 0; // the host's last usable size, as handed to JUCE's client
+    int preparedBlockSize = 0;  // the size JUCE's client prepared for at the resume
+    int smallestBlockSize = 0;  // the smallest size announced since the resume
+    int pieceLength = 0;        // the longest piece JUCE's client is handed (Vst2ProcessGuard.cpp)
     int writtenOutputs = 0;     // how many announced outputs the layout writes (Vst2UnwrittenOutputs.h)
 
     // The host's time info as handed to JUCE's client (Vst2HostCallback.cpp); audio thread only.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <thread>
 
 namespace
@@ -15,6 +14,38 @@ constexpr int maxGuardedChannels = 16;
 // JUCE's static callbacks, the same for every effect.
 std::atomic<Vst2::AEffectProcessProc> juceProcess { nullptr };
 std::atomic<Vst2::AEffectProcessDoubleProc> juceProcessDouble { nullptr };
+
+// What an input the host gives no buffer for reads. JUCE's client only copies from the inputs
+// (the effect has as many inputs as outputs), so one block of zeros serves every effect.
+constexpr int silentInputLength = 4096;
+float silentFloats[silentInputLength] {};
+double silentDoubles[silentInputLength] {};
+float* silentInput (float*) noexcept { return silentFloats; }
+double* silentInput (double*) noexcept { return silentDoubles; }
+
+bool usableRate (float rate) noexcept
+{
+    return rate >= Vst2ProcessGuard::lowestSampleRate && rate <= Vst2ProcessGuard::highestSampleRate; // false for NaN
+}
+
+// At a resume JUCE's client prepares for the size announced last, and pieces are that long.
+void startPieces (Vst2Instance& record) noexcept
+{
+    record.resumed = true;
+    record.preparedBlockSize = record.announcedBlockSize;
+    record.smallestBlockSize = record.announcedBlockSize;
+    record.pieceLength = record.announcedBlockSize;
+    record.silentForRate = ! record.hostRateUsable;
+}
+
+// A size announced while resumed: pieces follow it, but stay within what JUCE's client prepared
+// for and within the scratch buffers it makes for a shared or missing output, which hold twice
+// the size in effect when a block after the resume first needs them.
+void followBlockSize (Vst2Instance& record, int size) noexcept
+{
+    record.smallestBlockSize = std::min (record.smallestBlockSize, size);
+    record.pieceLength = std::min ({ size, record.preparedBlockSize, 2 * record.smallestBlockSize });
+}
 
 bool tryEnter (Vst2Instance& record) noexcept
 {
@@ -59,19 +90,17 @@ void processInPieces (void (*process) (Vst2::AEffect*, Sample**, Sample**, Vst2:
     // Before any resume or suspend JUCE's client resumes itself on the first callback, as some
     // hosts need; after a suspend it would not, and the block comes out silent.
     if (! record.mainsSwitched && ! record.resumed)
-    {
-        record.resumed = true;
-        record.pieceLength = record.announcedBlockSize;
-        record.silentForRate = ! record.hostRateUsable;
-    }
+        startPieces (record);
 
-    const int piece = record.pieceLength;
-    const bool usable = record.resumed && ! record.silentForRate && piece > 0 && process != nullptr
+    const bool usable = record.resumed && ! record.silentForRate && record.pieceLength > 0 && process != nullptr
                         && inputs != nullptr && outputs != nullptr && effect->numInputs <= maxGuardedChannels
                         && effect->numOutputs <= maxGuardedChannels;
+    const bool inputMissing = usable && std::find (inputs, inputs + effect->numInputs, nullptr) != inputs + effect->numInputs;
+    // A missing input reads the silent block, so pieces are no longer than that.
+    const int piece = inputMissing ? std::min (record.pieceLength, silentInputLength) : record.pieceLength;
     if (! usable)
         silence (*effect, outputs, numSamples);
-    else if (numSamples <= piece)
+    else if (numSamples <= piece && ! inputMissing)
         process (effect, inputs, outputs, numSamples);
     else
     {
@@ -81,7 +110,7 @@ void processInPieces (void (*process) (Vst2::AEffect*, Sample**, Sample**, Vst2:
         {
             const int length = std::min (piece, numSamples - start);
             for (int ch = 0; ch < effect->numInputs; ++ch)
-                in[ch] = inputs[ch] != nullptr ? inputs[ch] + start : nullptr;
+                in[ch] = inputs[ch] != nullptr ? inputs[ch] + start : silentInput (inputs[ch]);
             for (int ch = 0; ch < effect->numOutputs; ++ch)
                 out[ch] = outputs[ch] != nullptr ? outputs[ch] + start : nullptr;
             process (effect, in, out, length);
@@ -136,6 +165,8 @@ void Vst2ProcessGuard::install (Vst2Instance& record, Vst2::AEffect& effect)
     record.hostRateUsable = true;
     record.silentForRate = false;
     record.announcedBlockSize = juceDefaultBlockSize;
+    record.preparedBlockSize = 0;
+    record.smallestBlockSize = 0;
     record.pieceLength = 0;
     record.writtenOutputs = effect.numOutputs;
 
@@ -159,16 +190,19 @@ Vst2::VstIntPtr Vst2ProcessGuard::dispatch (Vst2::AEffectDispatcherProc juceDisp
     {
         case Vst2::effSetBlockSize:
         {
+            if (value <= 0)
+                return 0;
             const Held held (record);
-            const int size = (int) std::clamp<Vst2::VstIntPtr> (value, 0, maxBlockSize);
+            const int size = (int) std::min<Vst2::VstIntPtr> (value, maxBlockSize);
             record.announcedBlockSize = size;
-            record.pieceLength = std::min (record.pieceLength, size);
+            if (record.resumed)
+                followBlockSize (record, size);
             return juceDispatcher (effect, opcode, index, size, ptr, opt);
         }
         case Vst2::effSetSampleRate:
         {
             const Held held (record);
-            record.hostRateUsable = std::isfinite (opt) && opt > 0.0f;
+            record.hostRateUsable = usableRate (opt);
             return record.hostRateUsable ? juceDispatcher (effect, opcode, index, value, ptr, opt) : 0;
         }
         case Vst2::effMainsChanged:
@@ -180,11 +214,7 @@ Vst2::VstIntPtr Vst2ProcessGuard::dispatch (Vst2::AEffectDispatcherProc juceDisp
             record.pieceLength = 0;
             const auto result = juceDispatcher (effect, opcode, index, value, ptr, opt);
             if (value != 0)
-            {
-                record.resumed = true;
-                record.pieceLength = record.announcedBlockSize;
-                record.silentForRate = ! record.hostRateUsable;
-            }
+                startPieces (record);
             return result;
         }
         case Vst2::effSetSpeakerArrangement:

@@ -40,14 +40,15 @@ Vst2::VstIntPtr VSTCALLBACK bareHost (Vst2::AEffect*, Vst2::VstInt32 opcode, Vst
 // Effects made straight through the plug-in's entry point for the bare host, closed at the end.
 struct BareEffects
 {
+    using EntryPoint = Vst2::AEffect* (*) (Vst2::audioMasterCallback);
     juce::DynamicLibrary library;
+    EntryPoint entry = nullptr;
     std::vector<Vst2::AEffect*> effects;
 
     explicit BareEffects (int count)
     {
-        using EntryPoint = Vst2::AEffect* (*) (Vst2::audioMasterCallback);
         library.open (pluginFile().getFullPathName());
-        const auto entry = reinterpret_cast<EntryPoint> (library.getFunction ("VSTPluginMain"));
+        entry = reinterpret_cast<EntryPoint> (library.getFunction ("VSTPluginMain"));
         for (int i = 0; entry != nullptr && i < count; ++i)
             if (auto* fx = entry (&bareHost))
             {
@@ -179,6 +180,127 @@ void hostTimesOutOfRange (ValidationTest&)
             rawProcess (fx, block);
         }
         expectSound (audio);
+    }
+}
+
+// Hosts that scan or load plug-ins on worker threads create, open and close instances on several
+// threads at once, with no other instance open: the last close meets the next creation.
+void instancesOpenedAndClosedOnSeveralThreads (ValidationTest& t)
+{
+    t.plugin.reset();
+    const BareEffects bare (0);
+    ASSERT_NE (bare.entry, nullptr);
+    const Watchdog watchdog (std::chrono::seconds (300), "instances created and closed on several threads");
+    std::vector<std::thread> hosts;
+    for (int thread = 0; thread < 3; ++thread)
+        hosts.emplace_back ([&bare] {
+            for (int round = 0; round < 150; ++round)
+                if (auto* fx = bare.entry (&bareHost))
+                {
+                    dispatchTo (*fx, Vst2::effOpen);
+                    dispatchTo (*fx, Vst2::effClose);
+                }
+        });
+    for (auto& host : hosts)
+        host.join();
+}
+
+// Positive rates no audio runs at are ignored as rates that are no number are: resumed at one,
+// the plug-in is silent. Below about 0.3 Hz and above about 9 GHz its conversions of rate times
+// a length to a whole number overflow (caught by the undefined-behaviour sanitizer); at 1e-5 Hz
+// its output was not finite. It runs from 1 Hz to 1 GHz, the ends included.
+void ratesNoAudioRunsAt (ValidationTest& t)
+{
+    auto& fx = t.effect();
+    // Played for 0.1 s at the rate (after 48 kHz), with an oversampling change half way; the
+    // output's peak.
+    const auto play = [&fx] (double rate) {
+        SCOPED_TRACE (std::to_string (rate) + " Hz");
+        rawSetParameter (fx, 5, 0.0f);
+        rawSetResumed (fx, false);
+        rawResumeAt (fx, 48000.0, 512);
+        rawResumeAt (fx, rate, 512);
+        auto audio = makeGuitarSignal (2, 48000.0, 0.1);
+        for (int start = 0; start < audio.getNumSamples(); start += 512)
+        {
+            if (start == 2560)
+                rawSetParameter (fx, 5, 1.0f / 3.0f);
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
+                                            std::min (512, audio.getNumSamples() - start));
+            rawProcess (fx, block);
+        }
+        const auto report = analyse (audio);
+        EXPECT_TRUE (report.allFinite) << report.describe();
+        return report.peak;
+    };
+    for (const double rate : { 1.0e-5, 0.1, 0.999, 1.0e9 + 128.0, 9.0e9, 1.0e12, 3.0e12, 3.4e38 })
+        EXPECT_EQ (play (rate), 0.0f) << "sound at " << rate << " Hz";
+    for (const double rate : { 1.0, 1.0e9 })
+        play (rate);
+    rawResumeAt (fx, 48000.0, 512);
+    auto audio = makeGuitarSignal (2, 48000.0, 0.2);
+    rawProcess (fx, audio);
+    expectSound (audio);
+}
+
+// A block size of 0 or below is ignored, as a rate that is none is: set while playing, or before
+// resuming, it must not leave the plug-in silent.
+void blockSizesThatAreNoSizes (ValidationTest& t)
+{
+    auto& fx = t.effect();
+    const std::vector<Vst2::VstIntPtr> whilePlaying[] = { { 0 }, { 0, 512 }, { -512, 512 } };
+    for (const auto& sizes : whilePlaying)
+    {
+        SCOPED_TRACE ("sizes set while playing: " + std::to_string (sizes.front()) + ", " + std::to_string (sizes.back()));
+        rawSetResumed (fx, false);
+        rawResumeAt (fx, 48000.0, 512);
+        auto audio = makeGuitarSignal (2, 48000.0, 0.4);
+        juce::AudioBuffer<float> warm (audio.getArrayOfWritePointers(), 2, 0, 512);
+        rawProcess (fx, warm);
+        for (const auto size : sizes)
+            dispatchTo (fx, Vst2::effSetBlockSize, size);
+        for (int start = 512; start + 512 <= audio.getNumSamples(); start += 512)
+        {
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, 512);
+            rawProcess (fx, block);
+        }
+        expectSound (audio);
+    }
+    rawSetResumed (fx, false);
+    rawResumeAt (fx, 48000.0, 0);
+    auto audio = makeGuitarSignal (2, 48000.0, 0.4);
+    rawProcess (fx, audio);
+    expectSound (audio);
+}
+
+// A host that gives no buffer for an input: that input is silence, as a buffer of zeros would be.
+void missingInputsAreSilence (ValidationTest& t)
+{
+    juce::String error;
+    auto withZeros = loadPlugin (error);
+    ASSERT_NE (withZeros, nullptr) << error;
+    for (const int missing : { 1, 0 })
+    {
+        SCOPED_TRACE ("input " + std::to_string (missing) + " missing");
+        rawResumeAt (t.effect(), 48000.0, 256);
+        rawResumeAt (effectOf (*withZeros), 48000.0, 256);
+        const auto signal = makeGuitarSignal (2, 48000.0, 0.2);
+        juce::AudioBuffer<float> zeros (2, 256), output (2, 256), expected (2, 256);
+        for (int start = 0; start + 256 <= signal.getNumSamples(); start += 256)
+        {
+            zeros.clear();
+            zeros.copyFrom (1 - missing, 0, signal, 1 - missing, start, 256);
+            float* in[] = { zeros.getWritePointer (0), zeros.getWritePointer (1) };
+            float* out[] = { output.getWritePointer (0), output.getWritePointer (1) };
+            float* expectedOut[] = { expected.getWritePointer (0), expected.getWritePointer (1) };
+            rawProcessReplacing (effectOf (*withZeros), in, expectedOut, 256);
+            in[missing] = nullptr;
+            rawProcessReplacing (t.effect(), in, out, 256);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_EQ (output.getSample (ch, i), expected.getSample (ch, i))
+                        << "output " << ch << ", sample " << start + i;
+        }
     }
 }
 } // namespace protocol
@@ -404,6 +526,10 @@ const Scenario scenarios[] = {
     { "AbsurdBlockSizes", protocol::absurdBlockSizes },
     { "RatesThatAreNoRates", protocol::ratesThatAreNoRates },
     { "HostTimesOutOfRange", protocol::hostTimesOutOfRange },
+    { "InstancesOpenedAndClosedOnSeveralThreads", protocol::instancesOpenedAndClosedOnSeveralThreads },
+    { "RatesNoAudioRunsAt", protocol::ratesNoAudioRunsAt },
+    { "BlockSizesThatAreNoSizes", protocol::blockSizesThatAreNoSizes },
+    { "MissingInputsAreSilence", protocol::missingInputsAreSilence },
     // ==== layouts and stored values ====
     { "MonoLayoutWritesEveryAnnouncedOutput", monoLayoutWritesEveryAnnouncedOutput },
     { "ValuesOutsideTheRangeAreSavedAsInEffect", valuesOutsideTheRangeAreSavedAsInEffect },
