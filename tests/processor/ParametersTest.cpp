@@ -46,7 +46,10 @@ TEST_F (Parameters, EveryChannelOfEveryProgramStartsWithTheDefaults)
         {
             EXPECT_EQ (program.presetPath[(size_t) channel], juce::String ("PA 4x12.xtmbp"));
             for (int i = 0; i < 6; ++i)
+            {
                 EXPECT_FLOAT_EQ (program.channels[(size_t) channel].values[(size_t) i].get(), expected[i]) << i;
+                EXPECT_EQ (program.channels[(size_t) channel].values[(size_t) i].get(), valueOf (*processor.getParameters()[i])) << i;
+            }
         }
     }
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.483f);
