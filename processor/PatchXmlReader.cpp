@@ -47,7 +47,7 @@ void QuorlePowerAmpAudioProcessor::applyPresetValues (const juce::XmlElement* fi
         for (size_t i = 0; i < parameterRecords.size(); ++i)
             if (property == parameterRecords[i]->name)
                 if (const auto value = normalisedValueFromText (*parameterRecords[i], ownText (*element)))
-                    applyValueAsRead ((int) i, *value);
+                    applyAndNotifyHost ((int) i, *value);
 
         for (int k = 0; k < getNumTextParameters(); ++k)
             if (property == getTextParameterName (k))
@@ -68,7 +68,7 @@ void QuorlePowerAmpAudioProcessor::readChannelValues (const juce::XmlElement* fi
         for (size_t i = 0; i < parameterRecords.size(); ++i)
             if (property == parameterRecords[i]->name)
                 if (const auto value = normalisedValueFromText (*parameterRecords[i], ownText (*element)))
-                    target.values[i] = *value;
+                    target.values[i] = valueInEffect ((int) i, *value);
 
         for (int k = 0; k < getNumTextParameters(); ++k)
             if (property == getTextParameterName (k))
@@ -197,7 +197,7 @@ StoredValueLookup QuorlePowerAmpAudioProcessor::lookupStoredValue (const juce::X
 
     for (size_t i = 0; i < parameterRecords.size(); ++i)
         if (property == parameterRecords[i]->name)
-            return { StoredValueLookup::Kind::parameter, parameterRecords[i]->maxValue, channel.values[i].get() };
+            return { StoredValueLookup::Kind::parameter, parameterRecords[i]->maxValue, channel.values[i].get(), (int) i };
 
     for (int k = 0; k < getNumTextParameters(); ++k)
         if (property == getTextParameterName (k))
@@ -230,9 +230,10 @@ bool QuorlePowerAmpAudioProcessor::isModifiedAgainst (const juce::XmlElement* pr
                 const auto text = ownText (*element);
                 if (found.maxValue > 0)
                 {
-                    // A number that loading ignores cannot differ from what is stored.
-                    const auto number = readPatchNumber (text);
-                    if (number && std::abs (found.stored - *number / (float) found.maxValue) >= tolerance)
+                    // A number that loading ignores cannot differ from what is stored; any other is
+                    // compared as loading would apply it.
+                    const auto number = normalisedValueFromText (*parameterRecords[(size_t) found.index], text);
+                    if (number && std::abs (found.stored - valueInEffect (found.index, *number)) >= tolerance)
                         return true;
                 }
                 else if (found.maxValue == 0)

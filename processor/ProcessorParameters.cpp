@@ -19,6 +19,7 @@ void QuorlePowerAmpAudioProcessor::createParameters()
         member = parameter.get();
         addParameter (parameter.release());
         parameterRecords.push_back (std::make_unique<ParameterRecord> (ParameterRecord::fromParameter (*member)));
+        rangedParameters.push_back (member);
         member->addListener (this);
     };
 
@@ -55,7 +56,7 @@ void QuorlePowerAmpAudioProcessor::initialisePrograms()
     ChannelValues defaults;
     for (size_t i = 0; i < parameterRecords.size(); ++i)
     {
-        const float normalised = parameterRecords[i]->normalisedValue();
+        const float normalised = valueInEffect ((int) i, parameterRecords[i]->normalisedValue());
         defaults.values[i] = normalised;
         getParameters()[(int) i]->setValue (normalised);
     }
@@ -73,24 +74,23 @@ void QuorlePowerAmpAudioProcessor::parameterValueChanged (int parameterIndex, fl
         return;
 
     // JUCE's parameters take any float. A non-finite value is refused: the parameter gets its
-    // stored value back before anything reads it. A switch snaps to 0 or 1 at once, and any other
-    // value is clamped to 0..1, so that the host, the text, the modules and the saved state all
-    // see the value in effect (a stored 2e6 would be saved as a number no reader takes).
+    // stored value back before anything reads it. Any other value is stored as the parameter holds
+    // it, clamped and snapped, so that the host, the text, the modules and the saved state all see
+    // the value in effect (a stored 2e6 would be saved as a number no reader takes, and a volume
+    // of 0.982955 would be saved as 0.98295 while 0.98296 sounds).
     auto& parameter = *getParameters()[parameterIndex];
     if (! std::isfinite (newValue))
     {
         parameter.setValue (getStoredParameterValue (parameterIndex));
         return;
     }
-    const float inEffect = parameterRecords[(size_t) parameterIndex]->maxValue == 0 ? (isSwitchedOn (newValue) ? 1.0f : 0.0f)
-                                                                                    : juce::jlimit (0.0f, 1.0f, newValue);
-    if (inEffect != newValue)
-    {
+    // JUCE's switch keeps the float it was given, the others hold their snapped value already: only
+    // a parameter that differs is written again, so as not to race with another thread's change.
+    const float inEffect = valueInEffect (parameterIndex, newValue);
+    if (parameter.getValue() != inEffect)
         parameter.setValue (inEffect);
-        newValue = inEffect;
-    }
 
-    storeAndApplyParameter (parameterIndex, newValue);
+    storeAndApplyParameter (parameterIndex, inEffect);
     presetCheckPending = true;
 }
 
@@ -124,22 +124,29 @@ void QuorlePowerAmpAudioProcessor::setCurrentProgram (int n)
 }
 
 // Each value is read as its turn comes: the host hears it, and it is stored back as the
-// parameter took it.
+// parameter holds it.
 void QuorlePowerAmpAudioProcessor::loadChannelIntoParameters (const ChannelValues& channel)
 {
     for (int i = 0; i < (int) parameterRecords.size(); ++i)
-        applyValueAsRead (i, channel.values[(size_t) i].get());
+        applyAndNotifyHost (i, channel.values[(size_t) i].get());
     for (int i = 0; i < getNumTextParameters(); ++i)
         setTextValue (i, channel.texts[(size_t) i]);
 }
 
-// The parameter takes the value as any other change, clamped; the store keeps a value read from
-// a state or preset as it was read, so that it is saved as it came.
-void QuorlePowerAmpAudioProcessor::applyValueAsRead (int index, float value)
+// A value from a state, a preset or the editor may lie outside the range or between the steps:
+// the host is told the value the parameter will hold, never the number as given.
+void QuorlePowerAmpAudioProcessor::applyAndNotifyHost (int index, float value)
 {
-    getParameters()[index]->setValueNotifyingHost (value);
-    if ((value < 0.0f || value > 1.0f) && parameterRecords[(size_t) index]->maxValue != 0)
-        store.current().activeValues().values[(size_t) index] = value;
+    getParameters()[index]->setValueNotifyingHost (valueInEffect (index, value));
+}
+
+float QuorlePowerAmpAudioProcessor::valueInEffect (int index, float normalisedValue) const
+{
+    if (parameterRecords[(size_t) index]->maxValue == 0)
+        return isSwitchedOn (normalisedValue) ? 1.0f : 0.0f;
+    // What the parameter answers after setValue: clamped, snapped to its steps, normalised again.
+    const auto& parameter = *rangedParameters[(size_t) index];
+    return parameter.convertTo0to1 (parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValue)));
 }
 
 void QuorlePowerAmpAudioProcessor::switchChannel (int channel)
@@ -202,11 +209,12 @@ const juce::String QuorlePowerAmpAudioProcessor::getProgramName (int n)
 
 void QuorlePowerAmpAudioProcessor::changeProgramName (int, const juce::String&) {}
 
+// The host is told the value in effect, as for a value read from a state.
 void QuorlePowerAmpAudioProcessor::setParameterValue (int index, float normalisedValue)
 {
-    if (index < 0 || index >= (int) parameterRecords.size())
+    if (index < 0 || index >= (int) parameterRecords.size() || ! std::isfinite (normalisedValue))
         return;
-    getParameters()[index]->setValueNotifyingHost (normalisedValue);
+    applyAndNotifyHost (index, normalisedValue);
 }
 
 float QuorlePowerAmpAudioProcessor::getStoredParameterValue (int index) const

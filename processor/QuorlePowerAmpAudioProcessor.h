@@ -28,6 +28,7 @@ struct StoredValueLookup
     Kind kind = Kind::none;
     int maxValue = 0;
     float stored = 0.0f;
+    int index = -1; // the parameter's, for Kind::parameter
 };
 
 // The processor the host drives: six parameters, twelve programs of two compare channels,
@@ -171,6 +172,7 @@ private:
     int blockSize = 512;
     int maxBlockSize = 0;
     std::vector<std::unique_ptr<ParameterRecord>> parameterRecords;
+    std::vector<juce::RangedAudioParameter*> rangedParameters; // the same, owned by juce::AudioProcessor
     juce::AudioParameterBool* onBypass = nullptr;
     juce::AudioParameterChoice* inputBoostType = nullptr;
     juce::AudioParameterFloat* volume = nullptr;
@@ -221,7 +223,9 @@ private:
     }
 
     void loadChannelIntoParameters (const ChannelValues& channel);
-    void applyValueAsRead (int index, float value);
+    void applyAndNotifyHost (int index, float value);
+    // The normalised value parameter index holds once it is given normalisedValue (finite).
+    float valueInEffect (int index, float normalisedValue) const;
     void announceProgramChange();
 
     void createParameters();

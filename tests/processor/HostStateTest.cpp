@@ -294,7 +294,7 @@ TEST_F (HostState, NumbersThatAreNotFiniteOrAbsurdlyLargeAreIgnored)
         const auto values = value ("volume", text) + value ("cabType", text) + value ("atten", text);
         setState (fullState (stateProperties ("0"), presetElement (0, "0", channel (0, "a", values))));
         EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[2].get(), 0.483f) << text;
-        EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[4].get(), 1.0f / 3.000001f) << text;
+        EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[4].get(), 1.0f / 3.0f) << text;
 
         clearFlags();
         ASSERT_EQ (processor.loadPresetXml (parse (presetText (ownProperties(), values)).get()), PresetLoadResult::loaded) << text;
@@ -304,13 +304,13 @@ TEST_F (HostState, NumbersThatAreNotFiniteOrAbsurdlyLargeAreIgnored)
     }
 }
 
-TEST_F (HostState, OutOfRangeNumbersAreStoredAsReadAndClampedByTheParameters)
+TEST_F (HostState, OutOfRangeNumbersAreStoredClampedAsTheParametersHoldThem)
 {
     const auto values = value ("volume", "-3") + value ("cabType", "5") + value ("atten", "1e6");
     setState (fullState (stateProperties ("0"), presetElement (0, "0", channel (0, "a", values))));
-    EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[2].get(), -3.0f);
-    EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[4].get(), 5.0f / 3.000001f);
-    EXPECT_FLOAT_EQ (processor.programStore().program (0).channels[0].values[3].get(), 1e6f);
+    EXPECT_EQ (processor.programStore().program (0).channels[0].values[2].get(), 0.0f);
+    EXPECT_EQ (processor.programStore().program (0).channels[0].values[4].get(), 1.0f);
+    EXPECT_EQ (processor.programStore().program (0).channels[0].values[3].get(), 1.0f);
     EXPECT_EQ (processor.volumeParameter().get(), 0.0f);
     EXPECT_EQ (processor.attenParameter().get(), 1.0f);
     EXPECT_EQ (processor.cabTypeParameter().getIndex(), 3);

@@ -38,7 +38,7 @@ TEST_F (Parameters, SixParametersWithTheirIdsNamesAndDefaults)
 
 TEST_F (Parameters, EveryChannelOfEveryProgramStartsWithTheDefaults)
 {
-    const float expected[] = { 1.0f, 0.0f, 0.483f, 0.0f, 1.0f / 3.000001f, 0.0f };
+    const float expected[] = { 1.0f, 0.0f, 0.483f, 0.0f, 1.0f / 3.0f, 0.0f };
     for (auto& program : processor.programStore())
     {
         EXPECT_EQ (program.activeChannel.get(), 0);
@@ -46,11 +46,14 @@ TEST_F (Parameters, EveryChannelOfEveryProgramStartsWithTheDefaults)
         {
             EXPECT_EQ (program.presetPath[(size_t) channel], juce::String ("PA 4x12.xtmbp"));
             for (int i = 0; i < 6; ++i)
+            {
                 EXPECT_FLOAT_EQ (program.channels[(size_t) channel].values[(size_t) i].get(), expected[i]) << i;
+                EXPECT_EQ (program.channels[(size_t) channel].values[(size_t) i].get(), valueOf (*processor.getParameters()[i])) << i;
+            }
         }
     }
     EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.483f);
-    EXPECT_FLOAT_EQ (processor.getStoredParameterValue (4), 1.0f / 3.000001f);
+    EXPECT_FLOAT_EQ (processor.getStoredParameterValue (4), 1.0f / 3.0f);
     EXPECT_EQ (processor.cabTypeParameter().getIndex(), 1);
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ (processor.getProgramName (k), juce::String ("PA 4x12"));
@@ -69,11 +72,17 @@ TEST_F (Parameters, HostChangeIsStoredFlaggedAndSentToTheModule)
     EXPECT_FLOAT_EQ (processor.getPowerAmp().getParameter (2), valueOf (processor.volumeParameter()));
 }
 
-TEST_F (Parameters, ChoiceStoresTheHostValueButModulesGetTheSnappedValue)
+// The store keeps what the parameter holds and the module gets, not the number the host sent:
+// a choice snaps to its index, volume to its 0.00001 grid (0.982955 holds 0.98296).
+TEST_F (Parameters, HostValueIsStoredAsTheParameterHoldsIt)
 {
     processor.cabTypeParameter().setValueNotifyingHost (0.4f);
-    EXPECT_FLOAT_EQ (processor.getStoredParameterValue (4), 0.4f);
+    EXPECT_EQ (processor.getStoredParameterValue (4), valueOf (processor.cabTypeParameter()));
     EXPECT_FLOAT_EQ (processor.getCabinet().getParameter (1), 1.0f / 3.0f);
+
+    processor.volumeParameter().setValueNotifyingHost (0.982955f);
+    EXPECT_EQ (processor.getStoredParameterValue (2), valueOf (processor.volumeParameter()));
+    EXPECT_FLOAT_EQ (processor.getStoredParameterValue (2), 0.98296f);
 }
 
 TEST_F (Parameters, OnBypassReachesBothModules)

@@ -216,10 +216,10 @@ TEST_F (PatchXmlFile, PresetIsAppliedThroughTheParameters)
 
     const auto& stored = processor.programStore().current().activeValues().values;
     EXPECT_EQ (stored[0].get(), 0.0f);
-    EXPECT_FLOAT_EQ (stored[1].get(), 2.0f / 3.000001f);
+    EXPECT_FLOAT_EQ (stored[1].get(), 2.0f / 3.0f);
     EXPECT_FLOAT_EQ (stored[2].get(), 0.7f);
-    EXPECT_FLOAT_EQ (stored[3].get(), 0.0f);             // missing: kept
-    EXPECT_FLOAT_EQ (stored[4].get(), 5.0f / 3.000001f); // stored as read
+    EXPECT_FLOAT_EQ (stored[3].get(), 0.0f); // missing: kept
+    EXPECT_EQ (stored[4].get(), 1.0f);       // clamped as the parameter holds it
     EXPECT_FALSE (processor.onBypassParameter().get());
     EXPECT_EQ (processor.inputBoostParameter().getIndex(), 2);
     EXPECT_NEAR (processor.volumeParameter().get(), 0.7f, 1e-6f);
@@ -333,7 +333,7 @@ TEST_F (PatchXmlFile, LookupNamesKindAndStoredValue)
     const auto found = processor.lookupStoredValue (*element);
     EXPECT_EQ (found.kind, StoredValueLookup::Kind::parameter);
     EXPECT_EQ (found.maxValue, 3);
-    EXPECT_FLOAT_EQ (found.stored, 1.0f / 3.000001f);
+    EXPECT_FLOAT_EQ (found.stored, 1.0f / 3.0f);
 
     auto boolean = parse (value ("onBypass", "true"));
     EXPECT_EQ (processor.lookupStoredValue (*boolean).maxValue, 0);

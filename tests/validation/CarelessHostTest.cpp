@@ -2,13 +2,16 @@
 // thread at the wrong moment, hundreds of instances, absurd sizes and numbers, stored values and
 // renders it takes at their word. None of it may corrupt memory, crash, leave an exception to
 // the host, or produce sound that is not finite or state that does not come back.
+#include "StepStraddlingValues.h"
 #include "ValidationSupport.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace qpavalid;
@@ -369,6 +372,114 @@ void valuesOutsideTheRangeAreSavedAsInEffect (ValidationTest& t)
     EXPECT_EQ (rawGetParameter (effectOf (*reloaded), 4), 0.0f);
 }
 
+// What the plug-in tells the host through audioMasterAutomate, which JUCE's hosting passes on
+// unchanged. The plug-in may call from its own threads, so the record is kept under a lock.
+struct ToldValues : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        told.emplace_back (index, value);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::vector<std::pair<int, float>> take()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return std::exchange (told, {});
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::pair<int, float>> told;
+};
+
+// The chunk's text with every stored value of that property (in every program and channel) replaced.
+juce::String withStoredText (juce::String text, const juce::String& property, const juce::String& stored)
+{
+    const auto key = "property=\"" + property + "\"";
+    for (int at = text.indexOf (key); at >= 0; at = text.indexOf (at + 1, key))
+    {
+        const int start = text.indexOfChar (at, '>') + 1;
+        text = text.replaceSection (start, text.indexOfChar (start, '<') - start, stored);
+    }
+    return text;
+}
+
+// Chunks from another version or a hand edit may hold values outside the range. The host is
+// told each value as the parameter holds it, on the load and on a later switch to the program.
+void valuesOutsideTheRangeInChunksReachTheHostInRange (ValidationTest& t)
+{
+    struct Case
+    {
+        const char* property;
+        const char* stored;
+        int parameter;
+        float inEffect;
+    };
+    const Case cases[] = {
+        { "cabType", "-1", 4, 0.0f },
+        { "cabType", "33", 4, 1.0f },
+        { "inputBoostType", "7", 1, 1.0f },
+        { "volume", "5", 2, 1.0f },
+        { "volume", "-2", 2, 0.0f },
+        { "atten", "2.5", 3, 1.0f },
+        { "oversampling", "-4", 5, 0.0f },
+    };
+    auto& effect = t.effect();
+    ToldValues host;
+    t.plugin->addListener (&host);
+    for (const bool programOnly : { true, false })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (programOnly ? "program" : "bank") + " chunk, " + c.property + " " + c.stored);
+            rawSetProgram (effect, 1);
+            const auto text = withStoredText (chunkText (rawGetChunk (effect, programOnly)), c.property, c.stored);
+            host.take();
+            rawSetChunk (effect, chunkFromText (text), programOnly);
+            const auto onLoad = host.take();
+            rawSetProgram (effect, 0);
+            host.take();
+            rawSetProgram (effect, 1);
+            for (const auto& told : { onLoad, host.take() })
+            {
+                int toldForParameter = 0;
+                for (const auto& [index, value] : told)
+                {
+                    EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << "parameter " << index << " told " << value;
+                    if (index == c.parameter)
+                    {
+                        EXPECT_EQ (value, c.inEffect);
+                        ++toldForParameter;
+                    }
+                }
+                EXPECT_GE (toldForParameter, 1);
+            }
+            EXPECT_EQ (rawGetParameter (effect, c.parameter), c.inEffect);
+        }
+    t.plugin->removeListener (&host);
+}
+
+// What the plug-in answers for a value the host sends, also between two of the parameter's
+// steps, it answers to the bit in a fresh instance given its program or bank chunk.
+void chunksGiveBackTheValueInEffectToTheBit (ValidationTest& t)
+{
+    juce::String error;
+    auto reloaded = loadPlugin (error);
+    ASSERT_NE (reloaded, nullptr) << error;
+    for (const bool programOnly : { true, false })
+        for (int parameter = 0; parameter < numParameters; ++parameter)
+            for (const float sent : stepStraddlingValues (parameter))
+            {
+                rawSetParameter (t.effect(), parameter, sent);
+                const float inEffect = rawGetParameter (t.effect(), parameter);
+                rawSetChunk (effectOf (*reloaded), rawGetChunk (t.effect(), programOnly), programOnly);
+                EXPECT_EQ (rawGetParameter (effectOf (*reloaded), parameter), inEffect)
+                    << (programOnly ? "program" : "bank") << " chunk, parameter " << parameter << ", sent "
+                    << juce::String (sent, 9);
+            }
+}
+
 // Program chunks the plug-in takes, with preset paths no file system has: the full state it
 // writes afterwards must load again.
 void hugePresetPathsLeaveAStateThatLoads (ValidationTest& t)
@@ -534,6 +645,8 @@ const Scenario scenarios[] = {
     { "MonoLayoutWritesEveryAnnouncedOutput", monoLayoutWritesEveryAnnouncedOutput },
     { "ValuesOutsideTheRangeAreSavedAsInEffect", valuesOutsideTheRangeAreSavedAsInEffect },
     { "HugePresetPathsLeaveAStateThatLoads", hugePresetPathsLeaveAStateThatLoads },
+    { "ValuesOutsideTheRangeInChunksReachTheHostInRange", valuesOutsideTheRangeInChunksReachTheHostInRange },
+    { "ChunksGiveBackTheValueInEffectToTheBit", chunksGiveBackTheValueInEffectToTheBit },
     // ==== signals and offline renders ====
     { "HugeInputAtFullBoost", renders::hugeInputAtFullBoost },
     { "HugeInputAtLoudVolume", renders::hugeInputAtLoudVolume },
