@@ -13,7 +13,8 @@ inline std::vector<float> stepStraddlingValues (int parameter)
     static const std::vector<float> switchPoints { 0.5f };
     static const std::vector<float> choicePoints { 1.0f / 6.0f, 0.5f, 5.0f / 6.0f };
     static const std::vector<float> gridPoints { 0.000005f, 0.123455f, 0.483005f, 0.982955f, 0.999995f };
-    const auto& points = parameter == 0 ? switchPoints : parameter == 2 || parameter == 3 ? gridPoints : choicePoints;
+    const auto& points = parameter == 0 ? switchPoints : parameter == 2 || parameter == 3 ? gridPoints
+                                                                                          : choicePoints;
 
     std::vector<float> values;
     for (const float point : points)

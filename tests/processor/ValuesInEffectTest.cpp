@@ -53,15 +53,20 @@ TEST_F (ValuesInEffect, ValuesReadOutsideTheRangeAreToldAndStoredAsTheParameters
         float inEffect;
     };
     const Case cases[] = {
-        { "cabType", "-1", 4, 0.0f }, { "cabType", "33", 4, 1.0f }, { "inputBoostType", "7", 1, 1.0f },
-        { "volume", "5", 2, 1.0f },   { "volume", "-2", 2, 0.0f },  { "atten", "1e6", 3, 1.0f },
+        { "cabType", "-1", 4, 0.0f },
+        { "cabType", "33", 4, 1.0f },
+        { "inputBoostType", "7", 1, 1.0f },
+        { "volume", "5", 2, 1.0f },
+        { "volume", "-2", 2, 0.0f },
+        { "atten", "1e6", 3, 1.0f },
     };
     const char* forms[] = { "preset", "program state", "full state" };
     for (int form = 0; form < 3; ++form)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (juce::String (forms[form]) + ", " + c.property + " " + c.text);
-            auto xml = form == 0 ? processor.createStateXml (true) : form == 1 ? processor.createProgramXml() : processor.createStateXml (false);
+            auto xml = form == 0 ? processor.createStateXml (true) : form == 1 ? processor.createProgramXml()
+                                                                               : processor.createStateXml (false);
             setStoredText (*xml, c.property, c.text);
 
             host.told.clear();
