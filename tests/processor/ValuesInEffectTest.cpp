@@ -1,6 +1,7 @@
 #include "PatchXmlInput.h"
 #include "PatchXmlTestSupport.h"
 #include "StepStraddlingValues.h"
+#include "ValuesOutsideTheRange.h"
 
 #include <vector>
 
@@ -8,15 +9,6 @@ using namespace PatchXmlTestSupport;
 
 namespace
 {
-// What JUCE's plug-in client passes on to the host: every value the parameters announce.
-struct ToldValues : juce::AudioProcessorListener
-{
-    std::vector<std::pair<int, float>> told;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { told.emplace_back (index, value); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-};
-
 // Every Value element of that property, at any depth, gets the text.
 void setStoredText (juce::XmlElement& xml, const juce::String& property, const juce::String& text)
 {
@@ -45,31 +37,16 @@ struct ValuesInEffect : ProcessorFixture
 // program. A preset loaded so still counts as unchanged.
 TEST_F (ValuesInEffect, ValuesReadOutsideTheRangeAreToldAndStoredAsTheParametersHoldThem)
 {
-    struct Case
-    {
-        const char* property;
-        const char* text;
-        int parameter;
-        float inEffect;
-    };
-    const Case cases[] = {
-        { "cabType", "-1", 4, 0.0f },
-        { "cabType", "33", 4, 1.0f },
-        { "inputBoostType", "7", 1, 1.0f },
-        { "volume", "5", 2, 1.0f },
-        { "volume", "-2", 2, 0.0f },
-        { "atten", "1e6", 3, 1.0f },
-    };
     const char* forms[] = { "preset", "program state", "full state" };
     for (int form = 0; form < 3; ++form)
-        for (const auto& c : cases)
+        for (const auto& c : valuesOutsideTheRange())
         {
-            SCOPED_TRACE (juce::String (forms[form]) + ", " + c.property + " " + c.text);
+            SCOPED_TRACE (juce::String (forms[form]) + ", " + c.property + " " + c.stored);
             auto xml = form == 0 ? processor.createStateXml (true) : form == 1 ? processor.createProgramXml()
                                                                                : processor.createStateXml (false);
-            setStoredText (*xml, c.property, c.text);
+            setStoredText (*xml, c.property, c.stored);
 
-            host.told.clear();
+            host.take();
             if (form == 0)
                 processor.loadPreset (xml.get());
             else if (form == 1)
@@ -78,17 +55,7 @@ TEST_F (ValuesInEffect, ValuesReadOutsideTheRangeAreToldAndStoredAsTheParameters
                 processor.loadFullStateXml (*xml);
             processor.setCurrentProgram (processor.getCurrentProgram());
 
-            int toldForParameter = 0;
-            for (const auto& [index, value] : host.told)
-            {
-                EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << "parameter " << index << " told " << value;
-                if (index == c.parameter)
-                {
-                    EXPECT_EQ (value, c.inEffect);
-                    ++toldForParameter;
-                }
-            }
-            EXPECT_GE (toldForParameter, 2);
+            EXPECT_GE (expectToldAsInEffect (host.take(), c), 2);
             EXPECT_EQ (valueOf (*processor.getParameters()[c.parameter]), c.inEffect);
             EXPECT_EQ (processor.getStoredParameterValue (c.parameter), c.inEffect);
             if (form == 0)

@@ -4,6 +4,7 @@
 // the host, or produce sound that is not finite or state that does not come back.
 #include "StepStraddlingValues.h"
 #include "ValidationSupport.h"
+#include "ValuesOutsideTheRange.h"
 
 #include <algorithm>
 #include <atomic>
@@ -372,28 +373,6 @@ void valuesOutsideTheRangeAreSavedAsInEffect (ValidationTest& t)
     EXPECT_EQ (rawGetParameter (effectOf (*reloaded), 4), 0.0f);
 }
 
-// What the plug-in tells the host through audioMasterAutomate, which JUCE's hosting passes on
-// unchanged. The plug-in may call from its own threads, so the record is kept under a lock.
-struct ToldValues : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        told.emplace_back (index, value);
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    std::vector<std::pair<int, float>> take()
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        return std::exchange (told, {});
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<std::pair<int, float>> told;
-};
-
 // The chunk's text with every stored value of that property (in every program and channel) replaced.
 juce::String withStoredText (juce::String text, const juce::String& property, const juce::String& stored)
 {
@@ -410,27 +389,11 @@ juce::String withStoredText (juce::String text, const juce::String& property, co
 // told each value as the parameter holds it, on the load and on a later switch to the program.
 void valuesOutsideTheRangeInChunksReachTheHostInRange (ValidationTest& t)
 {
-    struct Case
-    {
-        const char* property;
-        const char* stored;
-        int parameter;
-        float inEffect;
-    };
-    const Case cases[] = {
-        { "cabType", "-1", 4, 0.0f },
-        { "cabType", "33", 4, 1.0f },
-        { "inputBoostType", "7", 1, 1.0f },
-        { "volume", "5", 2, 1.0f },
-        { "volume", "-2", 2, 0.0f },
-        { "atten", "2.5", 3, 1.0f },
-        { "oversampling", "-4", 5, 0.0f },
-    };
     auto& effect = t.effect();
     ToldValues host;
     t.plugin->addListener (&host);
     for (const bool programOnly : { true, false })
-        for (const auto& c : cases)
+        for (const auto& c : valuesOutsideTheRange())
         {
             SCOPED_TRACE (juce::String (programOnly ? "program" : "bank") + " chunk, " + c.property + " " + c.stored);
             rawSetProgram (effect, 1);
@@ -442,19 +405,7 @@ void valuesOutsideTheRangeInChunksReachTheHostInRange (ValidationTest& t)
             host.take();
             rawSetProgram (effect, 1);
             for (const auto& told : { onLoad, host.take() })
-            {
-                int toldForParameter = 0;
-                for (const auto& [index, value] : told)
-                {
-                    EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << "parameter " << index << " told " << value;
-                    if (index == c.parameter)
-                    {
-                        EXPECT_EQ (value, c.inEffect);
-                        ++toldForParameter;
-                    }
-                }
-                EXPECT_GE (toldForParameter, 1);
-            }
+                EXPECT_GE (expectToldAsInEffect (told, c), 1);
             EXPECT_EQ (rawGetParameter (effect, c.parameter), c.inEffect);
         }
     t.plugin->removeListener (&host);
