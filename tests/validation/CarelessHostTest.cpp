@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,17 +38,17 @@ Vst2::VstIntPtr VSTCALLBACK bareHost (Vst2::AEffect*, Vst2::VstInt32 opcode, Vst
     return 0;
 }
 
-// Effects made straight through the plug-in's entry point for the bare host, closed at the end.
+// Effects made straight through one of the plug-in's entry points for the bare host, closed at the end.
 struct BareEffects
 {
     juce::DynamicLibrary library;
     std::vector<Vst2::AEffect*> effects;
 
-    explicit BareEffects (int count)
+    explicit BareEffects (int count, const char* entryPoint = "VSTPluginMain")
     {
         using EntryPoint = Vst2::AEffect* (*) (Vst2::audioMasterCallback);
         library.open (pluginFile().getFullPathName());
-        const auto entry = reinterpret_cast<EntryPoint> (library.getFunction ("VSTPluginMain"));
+        const auto entry = reinterpret_cast<EntryPoint> (library.getFunction (entryPoint));
         for (int i = 0; entry != nullptr && i < count; ++i)
             if (auto* fx = entry (&bareHost))
             {
@@ -141,6 +142,22 @@ void absurdBlockSizes (ValidationTest& t)
         expectSound (audio);
     }
     t.plugin.reset(); // closing waits for a block that an exception left unfinished
+}
+
+// Each name a host may look the plug-in up by reaches the same guards: 2^30 samples are capped,
+// so the resume after them plays at once instead of preparing for gigabytes.
+void hugeBlockSizeThrough (const char* entryPoint)
+{
+    const Watchdog watchdog (std::chrono::seconds (20), std::string ("a block size of 2^30 through ") + entryPoint);
+    const BareEffects bare (1, entryPoint);
+    ASSERT_EQ (bare.effects.size(), 1u) << "no effect through " << entryPoint;
+    auto& fx = *bare.effects.front();
+    dispatchTo (fx, Vst2::effSetSampleRate, 0, 48000.0f);
+    dispatchTo (fx, Vst2::effSetBlockSize, (Vst2::VstIntPtr) 1 << 30);
+    rawSetResumed (fx, true);
+    auto audio = makeGuitarSignal (2, 48000.0, 0.1);
+    rawProcess (fx, audio);
+    expectSound (audio);
 }
 
 // JUCE's client answers the tail as its rate times the tail length, converted to an integer.
@@ -404,6 +421,10 @@ const Scenario scenarios[] = {
     { "AbsurdBlockSizes", protocol::absurdBlockSizes },
     { "RatesThatAreNoRates", protocol::ratesThatAreNoRates },
     { "HostTimesOutOfRange", protocol::hostTimesOutOfRange },
+    { "HugeBlockSizeThroughVSTPluginMain", [] (ValidationTest&) { protocol::hugeBlockSizeThrough ("VSTPluginMain"); } },
+#ifndef _WIN32
+    { "HugeBlockSizeThroughMain", [] (ValidationTest&) { protocol::hugeBlockSizeThrough ("main"); } },
+#endif
     // ==== layouts and stored values ====
     { "MonoLayoutWritesEveryAnnouncedOutput", monoLayoutWritesEveryAnnouncedOutput },
     { "ValuesOutsideTheRangeAreSavedAsInEffect", valuesOutsideTheRangeAreSavedAsInEffect },
