@@ -20,7 +20,7 @@ QPA_VST2_EXPORT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMas
 #ifndef _WIN32
 // Older Linux hosts look the plug-in up as "main". The symbol gets that name through its
 // assembler label: a C++ function called main would be the program's.
-QPA_VST2_EXPORT Vst2::AEffect* vst2MainEntry (Vst2::audioMasterCallback audioMaster) asm ("main");
+QPA_VST2_EXPORT Vst2::AEffect* vst2MainEntry (Vst2::audioMasterCallback audioMaster) asm("main");
 QPA_VST2_EXPORT Vst2::AEffect* vst2MainEntry (Vst2::audioMasterCallback audioMaster)
 {
     return Vst2EntryPoint::createGuardedEffect (audioMaster);
