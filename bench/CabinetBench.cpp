@@ -2,8 +2,7 @@
 // convolver plug-in, each loaded with the very response the cabinet convolves with (same
 // length). Then the block time at each position of the late engine's cycle.
 #include "BenchSupport.h"
-#include "ModulePreparation.h"
-#include "QuorleCabinet.h"
+#include "ConvolutionReference.h"
 #include "RateBand.h"
 #include "Vst2Reference.h"
 
@@ -21,78 +20,6 @@
 
 namespace
 {
-// A cabinet prepared as the processor prepares it, with the "4 x 12" response.
-struct PreparedCabinet
-{
-    QuorleCabinet cabinet;
-
-    PreparedCabinet (double rate, int blockSize)
-    {
-        prepareModule (cabinet, (float) rate, blockSize, true);
-        loadModuleValues (cabinet, { { QuorleCabinet::onBypass, 1.0f },
-                                     { QuorleCabinet::cabType, (float) QuorleCabinet::CabinetType::fourByTwelve / 3.0f } });
-    }
-};
-
-// How many taps the cabinet convolves with: the head, the early engine's 7 partitions of the
-// head's length and the late engine's 7 of 8 times that.
-int convolutionLength (double rate)
-{
-    const int head = isLowRate ((float) rate) ? 64 : 128;
-    return head + 7 * head + 7 * 8 * head;
-}
-
-// What the cabinet convolves with at this rate: its answer to a unit impulse (zero latency).
-juce::AudioBuffer<float> measuredResponse (double rate)
-{
-    PreparedCabinet probe (rate, 512);
-    const int length = convolutionLength (rate);
-    juce::AudioBuffer<float> response (1, length);
-    response.clear();
-    response.setSample (0, 0, 1.0f);
-    for (int start = 0; start < length; start += 512)
-        probe.cabinet.processMonoBlock (response.getWritePointer (0, start), std::min (512, length - start));
-    return response;
-}
-
-juce::AudioBuffer<float> noise (int channels, int samples)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    juce::Random random (5);
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-    return buffer;
-}
-
-// JUCE's zero-latency convolution with the response installed: its loader thread builds the
-// engine, the audio thread takes it over and crossfades to it for 50 ms, and only then does
-// the timing show the new engine alone.
-bool loadJuceConvolution (juce::dsp::Convolution& convolution, const juce::AudioBuffer<float>& response,
-                          double rate, int blockSize)
-{
-    convolution.prepare ({ rate, (juce::uint32) blockSize, 2 });
-    juce::AudioBuffer<float> copy (response);
-    convolution.loadImpulseResponse (std::move (copy), rate, juce::dsp::Convolution::Stereo::no,
-                                     juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    auto process = [&] {
-        buffer.clear();
-        juce::dsp::AudioBlock<float> block (buffer);
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (block));
-    };
-    for (int attempt = 0; attempt < 1000 && convolution.getCurrentIRSize() != response.getNumSamples(); ++attempt)
-    {
-        process();
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
-    }
-    if (convolution.getCurrentIRSize() != response.getNumSamples())
-        return false;
-    for (int done = 0; done < (int) (0.2 * rate); done += blockSize)
-        process();
-    return true;
-}
-
 // LSP's "Impulse Responses Stereo" (Debian's lsp-plugins-vst), a zero-latency convolver.
 const char* const lspConvolverFile = "/usr/lib/vst/lsp-plugins/impulse-responses-stereo.so";
 

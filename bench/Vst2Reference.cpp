@@ -12,7 +12,8 @@ Vst2::VstIntPtr VSTCALLBACK answerHost (Vst2::AEffect*, Vst2::VstInt32 opcode, V
 }
 } // namespace
 
-Vst2Reference::Vst2Reference (const juce::File& file, double sampleRate, int blockSize)
+Vst2Reference::Vst2Reference (const juce::File& file, double sampleRate, int blockSize,
+                              const std::vector<std::pair<int, float>>& parameters)
 {
     if (! file.existsAsFile() || ! library.open (file.getFullPathName()))
         return;
@@ -26,6 +27,8 @@ Vst2Reference::Vst2Reference (const juce::File& file, double sampleRate, int blo
         return;
     }
     dispatch (Vst2::effOpen, 0, 0, nullptr, 0.0f);
+    for (const auto& [index, value] : parameters)
+        effect->setParameter (effect, index, value);
     dispatch (Vst2::effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
     dispatch (Vst2::effSetBlockSize, 0, blockSize, nullptr, 0.0f);
     dispatch (Vst2::effMainsChanged, 0, 1, nullptr, 0.0f);

@@ -8,12 +8,17 @@
 
 #include "Vst2Interface.h"
 
+#include <utility>
+#include <vector>
+
 class Vst2Reference
 {
 public:
-    // Loads and opens the plug-in, then prepares it as a host does: sample rate and block size
-    // while suspended, then resumed. isLoaded() tells whether the library gave a plug-in.
-    Vst2Reference (const juce::File& library, double sampleRate, int blockSize);
+    // Loads and opens the plug-in, sets the given parameters (index, value), then prepares it as
+    // a host does: sample rate and block size while suspended, then resumed. isLoaded() tells
+    // whether the library gave a plug-in.
+    Vst2Reference (const juce::File& library, double sampleRate, int blockSize,
+                   const std::vector<std::pair<int, float>>& parameters = {});
     ~Vst2Reference();
 
     bool isLoaded() const { return effect != nullptr; }

@@ -9,6 +9,7 @@
 // the plug-in right after (effClose) then has the editor deleted on its own thread while the
 // restarted message thread still repaints it. Ending every modal state first lets JUCE delete
 // the editor at once, inside effEditClose, as it does when nothing is modal.
+#include "Vst2EntryPoint.h"
 #include "Vst2HostCallback.h"
 #include "Vst2ProcessGuard.h"
 
@@ -118,14 +119,7 @@ Vst2::AEffect* createEffect (Vst2::audioMasterCallback audioMaster)
 }
 } // namespace
 
-#if JUCE_WINDOWS
-#define QPA_VST2_EXPORT extern "C" __declspec(dllexport)
-#else
-#define QPA_VST2_EXPORT extern "C" __attribute__ ((visibility ("default")))
-#endif
-
-QPA_VST2_EXPORT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster);
-QPA_VST2_EXPORT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster)
+Vst2::AEffect* Vst2EntryPoint::createGuardedEffect (Vst2::audioMasterCallback audioMaster) noexcept
 {
     try
     {

@@ -20,9 +20,14 @@ struct ValueOutsideTheRange
 inline const std::vector<ValueOutsideTheRange>& valuesOutsideTheRange()
 {
     static const std::vector<ValueOutsideTheRange> values {
-        { "cabType", "-1", 4, 0.0f },    { "cabType", "33", 4, 1.0f }, { "inputBoostType", "7", 1, 1.0f },
-        { "volume", "5", 2, 1.0f },      { "volume", "-2", 2, 0.0f },  { "atten", "2.5", 3, 1.0f },
-        { "atten", "1e6", 3, 1.0f },     { "oversampling", "-4", 5, 0.0f },
+        { "cabType", "-1", 4, 0.0f },
+        { "cabType", "33", 4, 1.0f },
+        { "inputBoostType", "7", 1, 1.0f },
+        { "volume", "5", 2, 1.0f },
+        { "volume", "-2", 2, 0.0f },
+        { "atten", "2.5", 3, 1.0f },
+        { "atten", "1e6", 3, 1.0f },
+        { "oversampling", "-4", 5, 0.0f },
     };
     return values;
 }

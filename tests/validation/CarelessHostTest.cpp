@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -41,7 +41,7 @@ Vst2::VstIntPtr VSTCALLBACK bareHost (Vst2::AEffect*, Vst2::VstInt32 opcode, Vst
     return 0;
 }
 
-// Effects made straight through the plug-in's entry point for the bare host, closed at the end.
+// Effects made straight through one of the plug-in's entry points for the bare host, closed at the end.
 struct BareEffects
 {
     using EntryPoint = Vst2::AEffect* (*) (Vst2::audioMasterCallback);
@@ -49,10 +49,10 @@ struct BareEffects
     EntryPoint entry = nullptr;
     std::vector<Vst2::AEffect*> effects;
 
-    explicit BareEffects (int count)
+    explicit BareEffects (int count, const char* entryPoint = "VSTPluginMain")
     {
         library.open (pluginFile().getFullPathName());
-        entry = reinterpret_cast<EntryPoint> (library.getFunction ("VSTPluginMain"));
+        entry = reinterpret_cast<EntryPoint> (library.getFunction (entryPoint));
         for (int i = 0; entry != nullptr && i < count; ++i)
             if (auto* fx = entry (&bareHost))
             {
@@ -146,6 +146,22 @@ void absurdBlockSizes (ValidationTest& t)
         expectSound (audio);
     }
     t.plugin.reset(); // closing waits for a block that an exception left unfinished
+}
+
+// Each name a host may look the plug-in up by reaches the same guards: 2^30 samples are capped,
+// so the resume after them plays at once instead of preparing for gigabytes.
+void hugeBlockSizeThrough (const char* entryPoint)
+{
+    const Watchdog watchdog (std::chrono::seconds (20), std::string ("a block size of 2^30 through ") + entryPoint);
+    const BareEffects bare (1, entryPoint);
+    ASSERT_EQ (bare.effects.size(), 1u) << "no effect through " << entryPoint;
+    auto& fx = *bare.effects.front();
+    dispatchTo (fx, Vst2::effSetSampleRate, 0, 48000.0f);
+    dispatchTo (fx, Vst2::effSetBlockSize, (Vst2::VstIntPtr) 1 << 30);
+    rawSetResumed (fx, true);
+    auto audio = makeGuitarSignal (2, 48000.0, 0.1);
+    rawProcess (fx, audio);
+    expectSound (audio);
 }
 
 // JUCE's client answers the tail as its rate times the tail length, converted to an integer.
@@ -592,6 +608,10 @@ const Scenario scenarios[] = {
     { "RatesNoAudioRunsAt", protocol::ratesNoAudioRunsAt },
     { "BlockSizesThatAreNoSizes", protocol::blockSizesThatAreNoSizes },
     { "MissingInputsAreSilence", protocol::missingInputsAreSilence },
+    { "HugeBlockSizeThroughVSTPluginMain", [] (ValidationTest&) { protocol::hugeBlockSizeThrough ("VSTPluginMain"); } },
+#ifndef _WIN32
+    { "HugeBlockSizeThroughMain", [] (ValidationTest&) { protocol::hugeBlockSizeThrough ("main"); } },
+#endif
     // ==== layouts and stored values ====
     { "MonoLayoutWritesEveryAnnouncedOutput", monoLayoutWritesEveryAnnouncedOutput },
     { "ValuesOutsideTheRangeAreSavedAsInEffect", valuesOutsideTheRangeAreSavedAsInEffect },

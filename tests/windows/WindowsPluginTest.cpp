@@ -1,6 +1,7 @@
 // The Windows plug-in, QuorlePowerAmp.dll, loaded by the Windows build of qpa-host under wine, and
 // compared with this machine's build: same identity, same audio for the same input and settings,
 // and the same state.
+#include "ExportedSymbols.h"
 #include "HostBuild.h"
 #include "PluginHost.h"
 #include "VirtualDisplay.h"
@@ -127,6 +128,14 @@ juce::String field (const juce::String& info, const juce::String& key)
     return "(missing)";
 }
 } // namespace
+
+// A loader finds the plug-in by VSTPluginMain alone, never by JUCE's own entry point.
+TEST (WindowsPluginExports, OnlyVSTPluginMain)
+{
+    std::uint32_t functions = 0;
+    EXPECT_EQ (peExportedNames (QPA_WINDOWS_PLUGIN_FILE, functions), (std::set<std::string> { "VSTPluginMain" }));
+    EXPECT_EQ (functions, 1u);
+}
 
 TEST_F (WineHosted, WindowsPluginHasTheLinuxPluginsIdentityParametersAndPrograms)
 {
