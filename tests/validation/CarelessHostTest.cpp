@@ -87,7 +87,8 @@ void expectSound (const juce::AudioBuffer<float>& audio)
 // a size of 1 set meanwhile leaves that 1024-sample block 2 samples to copy into.
 void blockSizeSetDuringABlock (ValidationTest& t)
 {
-    const Watchdog watchdog (std::chrono::seconds (120), "block sizes and rates set during blocks");
+    // A hang, not a slow run: under ThreadSanitizer on a busy machine the 1000 rounds take minutes.
+    const Watchdog watchdog (std::chrono::seconds (300), "block sizes and rates set during blocks");
     auto& fx = t.effect();
     rawResumeAt (fx, 48000.0, 1024);
     std::atomic<bool> setting { true };
