@@ -4,6 +4,9 @@
 // the host, or produce sound that is not finite or state that does not come back.
 #include "StepStraddlingValues.h"
 #include "ValidationSupport.h"
+#ifdef __linux__
+#include "EditorThreadScenarios.h"
+#endif
 #include "ValuesOutsideTheRange.h"
 
 #include <algorithm>
@@ -625,6 +628,13 @@ const Scenario scenarios[] = {
     { "HugeInputWhileSwitchingOff", renders::hugeInputWhileSwitchingOff },
     { "OfflineOversamplingChange", renders::offlineOversamplingChange },
     { "OfflineSwitchOnSoonAfterSwitchOff", renders::offlineSwitchOnSoonAfterSwitchOff },
+#ifdef __linux__
+    // ==== editors and instances on the host's threads, on a display with no window manager ====
+    { "ClosedOnAThreadTheGuiThreadJoins", editorThreads::closedOnAThreadTheGuiThreadJoins },
+    { "ClosedInTheBackgroundWhileTheGuiThreadCreates", editorThreads::closedInTheBackgroundWhileTheGuiThreadCreates },
+    { "EditorSizeAskedOnAThreadThatEnds", editorThreads::editorSizeAskedOnAThreadThatEnds },
+    { "ClosedWithTheEditorOpen", editorThreads::closedWithTheEditorOpen },
+#endif
 };
 } // namespace
 
