@@ -91,7 +91,7 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
         if (record == nullptr)
             return 0; // closed already
 
-        if (Vst2MessageThread::isItsCall (opcode))
+        if (Vst2MessageThread::isItsCall (opcode, index, value))
         {
             const Vst2MessageThread::Scope scope;
             if (Vst2Instances::find (effect) != record)

@@ -38,9 +38,12 @@ std::optional<HostDriven> held; // under lock()
 #endif
 } // namespace
 
-bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode) noexcept
+bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept
 {
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
+    // The vendor call that sets the editor's scale ('PreS', 'AeCs'); the others read values.
+    constexpr Vst2::VstInt32 scaleIndex = 0x50726553;
+    constexpr Vst2::VstIntPtr scaleValue = 0x41654373;
     switch (opcode)
     {
         case Vst2::effClose:
@@ -48,12 +51,15 @@ bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode) noexcept
         case Vst2::effEditOpen:
         case Vst2::effEditClose:
         case Vst2::effEditIdle:
-        case Vst2::effVendorSpecific:
             return true;
+        case Vst2::effVendorSpecific:
+            return index == scaleIndex && value == scaleValue;
         default:
             return false;
     }
 #else
+    (void) index;
+    (void) value;
     return opcode == Vst2::effClose;
 #endif
 }

@@ -9,7 +9,7 @@
 // from any other thread waits until the message thread runs, and while an editor exists that is
 // only inside the host's next effEditIdle: a host whose GUI thread waits for the closing thread,
 // or is blocked by it, or has ended, never sends it. So every such call (creating or closing an
-// effect, the editor calls, idle, and the vendor calls that rescale the editor) is made under one
+// effect, the editor calls, idle, and the vendor call that rescales the editor) is made under one
 // lock of ours, with JUCE's own thread stopped and the caller made the message thread for the
 // call, as JUCE does for an editor's first call: the message manager lock is then the caller's
 // at once and nothing waits for another thread. And JUCE's own thread restarts only once the call
@@ -22,7 +22,7 @@
 namespace Vst2MessageThread
 {
 // Whether the dispatcher call is made under a Scope.
-bool isItsCall (Vst2::VstInt32 opcode) noexcept;
+bool isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept;
 
 // Held around creating an effect and around each call above. Re-entrant on the same thread (a
 // host may answer a callback made during idle with another call).

@@ -78,20 +78,28 @@ void closedOnAThreadTheGuiThreadJoins (ValidationTest& t)
     Scene scene (t);
     ASSERT_TRUE (scene.isReady()) << scene.display.error();
     const Watchdog watchdog (std::chrono::seconds (120), "effClose on a thread the GUI thread joins");
-    for (const bool anotherEditorOpen : { false, true })
+    enum Editor
+    {
+        sizeAsked,
+        anotherOpen,
+        ownOpen
+    };
+    for (const auto editor : { sizeAsked, anotherOpen, ownOpen })
         for (int round = 0; round < 3; ++round)
         {
-            SCOPED_TRACE (anotherEditorOpen ? "another instance's editor open" : "after effEditGetRect");
+            SCOPED_TRACE (editor == sizeAsked     ? "after effEditGetRect"
+                          : editor == anotherOpen ? "another instance's editor open"
+                                                  : "its own editor open");
             auto* withEditor = scene.create();
             ASSERT_NE (withEditor, nullptr);
-            if (anotherEditorOpen)
-                ASSERT_TRUE (scene.openEditor (*withEditor));
-            else
+            if (editor == sizeAsked)
                 ASSERT_TRUE (editorRect (*withEditor));
-            auto* closed = anotherEditorOpen ? scene.create() : withEditor;
+            else
+                ASSERT_TRUE (scene.openEditor (*withEditor));
+            auto* closed = editor == anotherOpen ? scene.create() : withEditor;
             ASSERT_NE (closed, nullptr);
             std::thread ([closed] { call (*closed, Vst2::effClose); }).join();
-            if (anotherEditorOpen)
+            if (editor == anotherOpen)
             {
                 idle (*withEditor, 2);
                 call (*withEditor, Vst2::effEditClose);
