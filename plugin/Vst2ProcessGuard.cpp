@@ -167,6 +167,7 @@ void VSTCALLBACK guardedProcessDouble (Vst2::AEffect* effect, double** inputs, d
 
 void Vst2ProcessGuard::install (Vst2Instance& record, Vst2::AEffect& effect)
 {
+    // `busy` stays as the last close left it: a late block of the closed effect may be leaving.
     record.resumed = false;
     record.mainsSwitched = false;
     record.hostRateUsable = true;

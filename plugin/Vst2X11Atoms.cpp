@@ -12,8 +12,8 @@ namespace
 {
 // What JUCE's window system looks up "only if it exists" when it opens its display (the other
 // atoms it looks up that way later, it checks before use).
-const char* const atomNames[] = { "WM_PROTOCOLS",        "WM_TAKE_FOCUS", "WM_DELETE_WINDOW",
-                                  "_NET_WM_PING",        "WM_CHANGE_STATE", "WM_STATE",
+const char* const atomNames[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW",
+                                  "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
                                   "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" };
 
 // Opened before JUCE opens its display and, as JUCE's objects deleted at its shutdown go in the
