@@ -587,25 +587,28 @@ struct DisplayVariable
 
 // A host with its own X error handler opens the editor in its window on a server no window
 // manager ever ran on (so the window manager's atoms do not exist): no request of the plug-in's
-// may be refused, and the host's handler stays in place.
-void editorOnADisplayNoWindowManagerEverRanOn (ValidationTest& t)
+// may be refused, and the host's handler stays in place. The host connects only after making the
+// effect, so a server that resets when its last client leaves may have reset in between.
+void editorOnABareServer (ValidationTest& t, VirtualDisplay::LastClientLeaving lastClientLeaving)
 {
-    const VirtualDisplay server;
+    const VirtualDisplay server (lastClientLeaving);
     ASSERT_TRUE (server.isRunning()) << server.error();
     t.plugin.reset(); // the plug-in's JUCE opens its display again for the next first effect
     const DisplayVariable display (server.name());
-    auto* host = XOpenDisplay (server.name().toRawUTF8());
-    ASSERT_NE (host, nullptr);
-    const auto parent = XCreateSimpleWindow (host, DefaultRootWindow (host), 0, 0, 1000, 800, 0, 0, 0);
-    XMapWindow (host, parent);
-    XSync (host, False);
     xErrors = 0;
-    const auto previousHandler = XSetErrorHandler (countXError);
     unsigned int editorWindows = 0;
+    XErrorHandler previousHandler = nullptr, handlerAfterwards = nullptr;
     {
         const protocol::BareEffects bare (1);
         ASSERT_EQ (bare.effects.size(), 1u);
         auto& fx = *bare.effects.front();
+        auto* host = XOpenDisplay (server.name().toRawUTF8());
+        ASSERT_NE (host, nullptr);
+        const auto parent = XCreateSimpleWindow (host, DefaultRootWindow (host), 0, 0, 1000, 800, 0, 0, 0);
+        XMapWindow (host, parent);
+        XSync (host, False);
+        previousHandler = XSetErrorHandler (countXError);
+
         Vst2::ERect* size = nullptr;
         fx.dispatcher (&fx, Vst2::effEditGetRect, 0, 0, &size, 0.0f);
         fx.dispatcher (&fx, Vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (parent), 0.0f);
@@ -618,13 +621,23 @@ void editorOnADisplayNoWindowManagerEverRanOn (ValidationTest& t)
         XQueryTree (host, parent, &root, &parentOfParent, &children, &editorWindows);
         XFree (children);
         fx.dispatcher (&fx, Vst2::effEditClose, 0, 0, nullptr, 0.0f);
+        XDestroyWindow (host, parent);
+        XCloseDisplay (host);
     } // closing the last effect closes the plug-in's display, which collects its errors
-    XSync (host, False);
-    EXPECT_EQ (XSetErrorHandler (previousHandler), &countXError) << "the host's error handler was replaced";
-    XDestroyWindow (host, parent);
-    XCloseDisplay (host);
+    handlerAfterwards = XSetErrorHandler (previousHandler);
+    EXPECT_EQ (handlerAfterwards, &countXError) << "the host's error handler was replaced";
     EXPECT_GT (editorWindows, 0u) << "no editor in the host's window";
     EXPECT_EQ (xErrors.load(), 0) << "X requests refused";
+}
+
+void editorOnADisplayNoWindowManagerEverRanOn (ValidationTest& t)
+{
+    {
+        SCOPED_TRACE ("a server that keeps its state");
+        editorOnABareServer (t, VirtualDisplay::LastClientLeaving::keepsState);
+    }
+    SCOPED_TRACE ("a server that resets when its last client leaves");
+    editorOnABareServer (t, VirtualDisplay::LastClientLeaving::resets);
 }
 #endif
 } // namespace closing
