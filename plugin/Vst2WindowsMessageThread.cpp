@@ -53,17 +53,18 @@ void Vst2WindowsMessageThread::beforeCall (Vst2::VstInt32 opcode, Vst2::VstInt32
     if (! needsMessageThread (opcode, index, value) || ! messageThreadHasEnded())
         return;
 
-    const std::lock_guard<std::mutex> hold (adopting);
-    if (! messageThreadHasEnded())
-        return; // another thread took over meanwhile
+    {
+        const std::lock_guard<std::mutex> hold (adopting);
+        if (! messageThreadHasEnded())
+            return; // another thread took over meanwhile
 
-    // JUCE makes a new message window on this thread, first undoing on this thread the OLE
-    // set-up the ended thread did: the extra initialisation keeps a host's own OLE use on this
-    // thread from being undone by that.
-    OleInitialize (nullptr);
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-    // What was posted to the ended thread's window is gone with JUCE's old queue, the start of
-    // JUCE's timer thread among it: this starts it again, and runs the timers that are due.
+        // JUCE undoes the ended thread's OLE set-up on this thread before it makes its own and its
+        // new message window here: the extra set-up keeps a host's own OLE use on this thread alive.
+        OleInitialize (nullptr);
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    }
+    // What was posted to the ended thread's window went with JUCE's old queue, the start of JUCE's
+    // timer thread among it: this starts that thread again and runs the timers that are due.
     juce::Timer::callPendingTimersSynchronously();
 }
 
