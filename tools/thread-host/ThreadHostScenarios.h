@@ -32,6 +32,8 @@ constexpr Scenario scenarios[] = {
     { "OversamplingChangeAfterCreationOnAnEndedThread", On::endedThread, false, false, true, On::guiThread },
     { "LastCloseOnAnotherThreadThenUnload", On::guiThread, false, false, false, On::endedThread },
     { "LastCloseOnAnotherThreadAfterTheEditorThenUnload", On::guiThread, true, true, false, On::endedThread },
+    { "LastCloseOnAnotherThreadAfterEditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, false,
+      On::endedThread },
 };
 
 // After the oversampling change the sound is back within this time, as when the GUI thread
