@@ -13,6 +13,7 @@
 #include "Vst2HostCallback.h"
 #include "Vst2MissingPointers.h"
 #include "Vst2ProcessGuard.h"
+#include "Vst2WindowsMessageThread.h"
 #include "Vst2X11Atoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,10 +56,12 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
             const std::lock_guard<std::mutex> hold (lifecycle);
             if (Vst2Instances::find (effect) != record)
                 return 0; // closed meanwhile on another thread
+            const Vst2WindowsMessageThread::Closing closing;
             return Vst2ProcessGuard::dispatch (juceDispatcher.load (std::memory_order_acquire), *record, effect,
                                                opcode, index, value, ptr, opt);
         }
 
+        Vst2WindowsMessageThread::beforeCall (opcode, index, value);
         // While an editor is open the host's GUI thread is JUCE's message thread.
         if (opcode == Vst2::effEditClose && juce::MessageManager::existsAndIsCurrentThread())
             while (auto* modal = juce::Component::getCurrentlyModalComponent())
