@@ -133,13 +133,13 @@ TEST (TimerStandIn, OneThreadServesAllAndEndsWithTheLast)
         for (int i = 0; i < 20; ++i)
             works.push_back (std::make_unique<CountedWork>());
         EXPECT_TRUE (TimerStandIn::isThreadRunning());
-#ifdef __linux__
-        EXPECT_EQ (standInThreads(), 1);
-#endif
         const HangWatchdog watchdog (std::chrono::seconds (30), "waiting for every stand-in");
         for (const auto& work : works)
             while (work->runs.load() == 0)
                 std::this_thread::sleep_for (1ms);
+#ifdef __linux__
+        EXPECT_EQ (standInThreads(), 1); // named by now: it has run the work
+#endif
     }
     EXPECT_FALSE (TimerStandIn::isThreadRunning()) << "the thread must not outlive the last stand-in";
 #ifdef __linux__
