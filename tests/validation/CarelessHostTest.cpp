@@ -5,11 +5,15 @@
 #include "StepStraddlingValues.h"
 #include "ValidationSupport.h"
 #include "ValuesOutsideTheRange.h"
+#ifndef _WIN32
+#include "VirtualDisplay.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <limits>
 #include <malloc.h>
 #include <stdexcept>
@@ -19,14 +23,27 @@
 #include <vector>
 
 #if QPA_X11_HOST
-#include "VirtualDisplay.h"
-
 #include <X11/Xlib.h>
 #endif
 
 using namespace qpavalid;
 namespace
 {
+#ifndef _WIN32
+// DISPLAY names the given server while it lives, for the plug-in's windows.
+struct DisplayInUse
+{
+    juce::String before;
+
+    explicit DisplayInUse (const VirtualDisplay& display) : before (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}))
+    {
+        setenv ("DISPLAY", display.name().toRawUTF8(), 1);
+    }
+    ~DisplayInUse() { setenv ("DISPLAY", before.toRawUTF8(), 1); }
+};
+
+#endif
+
 // ==== host protocol ====
 namespace protocol // its own names, beside the other regions' helpers
 {
@@ -577,14 +594,6 @@ int countXError (Display*, XErrorEvent*)
     return 0;
 }
 
-// DISPLAY for the scope, as the plug-in's JUCE reads it when it opens its display.
-struct DisplayVariable
-{
-    juce::String previous = std::getenv ("DISPLAY");
-    explicit DisplayVariable (const juce::String& name) { setenv ("DISPLAY", name.toRawUTF8(), 1); }
-    ~DisplayVariable() { setenv ("DISPLAY", previous.toRawUTF8(), 1); }
-};
-
 // A host with its own X error handler opens the editor in its window on a server no window
 // manager ever ran on (so the window manager's atoms do not exist): no request of the plug-in's
 // may be refused, and the host's handler stays in place. The host connects only after making the
@@ -594,7 +603,7 @@ void editorOnABareServer (ValidationTest& t, VirtualDisplay::LastClientLeaving l
     const VirtualDisplay server (lastClientLeaving);
     ASSERT_TRUE (server.isRunning()) << server.error();
     t.plugin.reset(); // the plug-in's JUCE opens its display again for the next first effect
-    const DisplayVariable display (server.name());
+    const DisplayInUse pinned (server);
     xErrors = 0;
     unsigned int editorWindows = 0;
     XErrorHandler previousHandler = nullptr, handlerAfterwards = nullptr;
@@ -760,6 +769,75 @@ void offlineSwitchOnSoonAfterSwitchOff (ValidationTest& t)
 }
 } // namespace renders
 
+// ==== work that waits for the message thread ====
+#ifndef _WIN32
+namespace messageThread
+{
+// Plays a sine through the effect at real-time pace, changes the oversampling once the output
+// is steady, and answers how long after the change the output was silent and then sounded
+// again; a negative time when it was still silent `patience` seconds after the change.
+double secondsUntilSoundIsBack (Vst2::AEffect& fx, double patience)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 480; // 10 ms
+    rawResumeAt (fx, rate, block);
+    juce::AudioBuffer<float> audio (2, block);
+    const auto start = std::chrono::steady_clock::now();
+    auto changedAt = start;
+    bool changed = false, silent = false;
+    for (long long played = 0;; played += block)
+    {
+        for (int i = 0; i < block; ++i)
+        {
+            const auto x = 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * (double) (played + i) / rate);
+            audio.setSample (0, i, x);
+            audio.setSample (1, i, x);
+        }
+        rawProcess (fx, audio);
+        const float peak = audio.getMagnitude (0, block);
+        const auto now = std::chrono::steady_clock::now();
+        const double sinceChange = std::chrono::duration<double> (now - changedAt).count();
+        if (! changed && played >= (long long) rate / 2)
+        {
+            rawSetParameter (fx, renders::oversampling, 1.0f / 3.0f);
+            changed = true;
+            changedAt = now;
+        }
+        else if (changed && peak < 1.0e-3f) // the cabinet's tail may cover the silence itself
+            silent = true;
+        else if (changed && silent && peak > 1.0e-2f)
+            return sinceChange;
+        if (changed && sinceChange > patience)
+            return -1.0;
+        std::this_thread::sleep_until (start + std::chrono::microseconds ((played + block) * 1000000 / (long long) rate));
+    }
+}
+
+// The power amp rebuilds after the fade to silence on its 10 Hz timer, which runs on the message
+// thread. A host that asks for the editor's size and never idles it has JUCE hand that thread
+// to the host (a host-driven event loop), which then never runs it: the output stayed silent.
+// With the thread running the sound is back 0.30-0.32 s after the change.
+void oversamplingChangeAfterEditorSizeWithoutIdle (ValidationTest& t)
+{
+    t.plugin.reset();
+    const VirtualDisplay display;
+    ASSERT_TRUE (display.isRunning()) << display.error();
+    const DisplayInUse pinned (display);
+    const Watchdog watchdog (std::chrono::seconds (60), "an oversampling change after effEditGetRect without effEditIdle");
+    const protocol::BareEffects bare (1);
+    ASSERT_EQ (bare.effects.size(), 1u);
+    auto& fx = *bare.effects.front();
+    Vst2::ERect* rect = nullptr;
+    fx.dispatcher (&fx, Vst2::effEditGetRect, 0, 0, &rect, 0.0f);
+    ASSERT_NE (rect, nullptr) << "no editor size";
+    const double seconds = secondsUntilSoundIsBack (fx, 3.0);
+    std::cout << "sound back " << seconds << " s after the change" << std::endl;
+    EXPECT_GE (seconds, 0.0) << "still silent 3 s after the change";
+    EXPECT_LE (seconds, 1.5);
+}
+} // namespace messageThread
+#endif
+
 struct Scenario
 {
     const char* name; // a valid gtest name part: letters and digits only
@@ -799,6 +877,10 @@ const Scenario scenarios[] = {
     { "HugeInputWhileSwitchingOff", renders::hugeInputWhileSwitchingOff },
     { "OfflineOversamplingChange", renders::offlineOversamplingChange },
     { "OfflineSwitchOnSoonAfterSwitchOff", renders::offlineSwitchOnSoonAfterSwitchOff },
+// ==== work that waits for the message thread ====
+#ifndef _WIN32
+    { "OversamplingChangeAfterEditorSizeWithoutIdle", messageThread::oversamplingChangeAfterEditorSizeWithoutIdle },
+#endif
 };
 } // namespace
 
