@@ -11,8 +11,10 @@
 // the editor at once, inside effEditClose, as it does when nothing is modal.
 #include "Vst2EntryPoint.h"
 #include "Vst2HostCallback.h"
+#include "Vst2MissingPointers.h"
 #include "Vst2ProcessGuard.h"
 #include "Vst2WindowsMessageThread.h"
+#include "Vst2X11Atoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,6 +48,8 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
         auto* record = Vst2Instances::find (effect);
         if (record == nullptr)
             return 0; // closed already
+        if (Vst2MissingPointers::lacksItsPointer (opcode, ptr))
+            return 0;
 
         if (opcode == Vst2::effClose)
         {
@@ -76,7 +80,8 @@ void VSTCALLBACK guardedSetParameter (Vst2::AEffect* effect, Vst2::VstInt32 inde
 {
     try
     {
-        juceSetParameter.load (std::memory_order_acquire) (effect, index, value);
+        if (Vst2Instances::find (effect) != nullptr) // JUCE's client reads the AEffect
+            juceSetParameter.load (std::memory_order_acquire) (effect, index, value);
     }
     catch (...)
     {
@@ -87,6 +92,8 @@ float VSTCALLBACK guardedGetParameter (Vst2::AEffect* effect, Vst2::VstInt32 ind
 {
     try
     {
+        if (Vst2Instances::find (effect) == nullptr) // closed already
+            return 0.0f;
         return juceGetParameter.load (std::memory_order_acquire) (effect, index);
     }
     catch (...)
@@ -100,6 +107,7 @@ Vst2::AEffect* createEffect (Vst2::audioMasterCallback audioMaster)
     const std::lock_guard<std::mutex> hold (lifecycle);
     auto& record = Vst2Instances::reserve (audioMaster);
     Vst2HostCallback::setCreatingHost (audioMaster);
+    Vst2X11Atoms::createBeforeJuceLooksThemUp();
     auto* effect = juceVstPluginMain (&Vst2HostCallback::forward);
     if (effect == nullptr)
     {
