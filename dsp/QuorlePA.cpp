@@ -45,7 +45,7 @@ void limitInput (float* samples, int numSamples) noexcept
 }
 } // namespace
 
-QuorlePA::QuorlePA()
+QuorlePA::QuorlePA (TimerStandInUse standInUse)
 {
     allocateParameterValues (parameterCount);
     name = "QuorlePA";
@@ -68,10 +68,17 @@ QuorlePA::QuorlePA()
     // The timer runs for the module's life: requests, which may come on the audio thread, only
     // post flags for it, and starting a timer there would take a lock.
     startTimerHz (timerHz);
+
+    // Three missed ticks: ticks that come a little late on a busy message thread leave the work
+    // to the timer, and a change still completes about as soon as the timer would complete it.
+    if (standInUse == TimerStandInUse::whenTheTimerStops)
+        timerStandIn = std::make_unique<TimerStandIn> (timerHeartbeat, std::chrono::milliseconds (1000 / timerHz), 3,
+                                                       [this] { runTimerWork(); });
 }
 
 QuorlePA::~QuorlePA()
 {
+    timerStandIn.reset(); // waits for a run in progress
     stopTimer();
 }
 

@@ -5,6 +5,7 @@
 #include "ModuleModel.h"
 #include "QuorleAllStages.h"
 #include "SmoothVolumeFx.h"
+#include "TimerStandIn.h"
 
 #include <juce_events/juce_events.h>
 
@@ -29,6 +30,8 @@
 //   message thread   timerCallback (10 Hz): reinitialise or warmUp; only tries for the chain
 //                    and leaves it to the next tick when the audio thread holds it; steps aside
 //                    while the host renders faster than real time
+//   stand-in thread  the same work at the same rate where the timer has stopped ticking (a host
+//                    that stops or ends the message thread), when the owner asks for it
 // The change controller (requests, rebuild, warm-up, timer) is in QuorlePAChanges.cpp.
 class QuorlePA : public ModuleModel,
                  private juce::Timer
@@ -45,7 +48,16 @@ public:
         parameterCount
     };
 
-    QuorlePA();
+    // Whether the timer's work also runs on a shared background thread once the message thread's
+    // timer has missed a few ticks. The plug-in's processor asks for it; tests that drive
+    // runPendingWork() by hand do not, so nothing runs behind their backs.
+    enum class TimerStandInUse
+    {
+        off,
+        whenTheTimerStops
+    };
+
+    explicit QuorlePA (TimerStandInUse standInUse = TimerStandInUse::off);
     ~QuorlePA() override;
 
     void setSampleRate (float rate) override;
@@ -80,10 +92,11 @@ public:
     float getDryGain();
 
     // Runs what the 10 Hz timer would run now (tests drive it without a message loop).
-    void runPendingWork() { timerCallback(); }
+    void runPendingWork() { runTimerWork(); }
 
 private:
     void timerCallback() override;
+    void runTimerWork();
     void runPendingChanges(); // the timer's work; the caller holds the chain
 
     void clearUnlocked();
@@ -140,4 +153,7 @@ private:
     int appliedOversampling = -1; // the factor index the chain was last rebuilt for
 
     ExclusiveAccess chainAccess;
+
+    TimerHeartbeat timerHeartbeat;
+    std::unique_ptr<TimerStandIn> timerStandIn; // made last, gone first
 };

@@ -1,5 +1,6 @@
 // The power amp's change controller: on/off requests, oversampling changes with their fade to
-// silence, the chain rebuild and the warm-up, driven by the audio thread and the 10 Hz timer.
+// silence, the chain rebuild and the warm-up, driven by the audio thread and the 10 Hz timer
+// (or its stand-in where the message thread does not run).
 #include "QuorlePA.h"
 
 #include <algorithm>
@@ -135,6 +136,12 @@ bool QuorlePA::isChangePending() const noexcept
 }
 
 void QuorlePA::timerCallback()
+{
+    timerHeartbeat.beat(); // the stand-in, if any, keeps out of the way
+    runTimerWork();
+}
+
+void QuorlePA::runTimerWork()
 {
     // In a non-real-time render the audio thread runs this work at its next block. Most other
     // ticks find nothing to do. Either way they leave the chain alone, so that the audio thread

@@ -15,7 +15,9 @@
 #include "Vst2EntryPoint.h"
 #include "Vst2HostCallback.h"
 #include "Vst2MessageThread.h"
+#include "Vst2MissingPointers.h"
 #include "Vst2ProcessGuard.h"
+#include "Vst2WindowsMessageThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,6 +72,8 @@ Vst2::VstIntPtr dispatchInScope (Vst2Instance& record, Vst2::AEffect* effect, Vs
             Vst2MessageThread::setHasEditor (*effect, false);
             return forward (record, effect, opcode, index, value, ptr, opt);
         case Vst2::effClose:
+        {
+            const Vst2WindowsMessageThread::Closing closing;
             if (Vst2MessageThread::hasEditor (*effect))
             {
                 endModalStates();
@@ -77,6 +81,7 @@ Vst2::VstIntPtr dispatchInScope (Vst2Instance& record, Vst2::AEffect* effect, Vs
                 forward (record, effect, Vst2::effEditClose, 0, 0, nullptr, 0.0f);
             }
             return forward (record, effect, opcode, index, value, ptr, opt);
+        }
         default:
             return forward (record, effect, opcode, index, value, ptr, opt);
     }
@@ -90,6 +95,8 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
         auto* record = Vst2Instances::find (effect);
         if (record == nullptr)
             return 0; // closed already
+        if (Vst2MissingPointers::lacksItsPointer (opcode, ptr))
+            return 0;
 
         if (Vst2MessageThread::isItsCall (opcode, index, value))
         {
@@ -99,6 +106,7 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
             return dispatchInScope (*record, effect, opcode, index, value, ptr, opt);
         }
 
+        Vst2WindowsMessageThread::beforeCall (opcode, index, value);
         // Where the editor calls are not made in a scope, the host's GUI thread is JUCE's message
         // thread while an editor is open.
         if (opcode == Vst2::effEditClose && juce::MessageManager::existsAndIsCurrentThread())
@@ -116,7 +124,8 @@ void VSTCALLBACK guardedSetParameter (Vst2::AEffect* effect, Vst2::VstInt32 inde
 {
     try
     {
-        juceSetParameter.load (std::memory_order_acquire) (effect, index, value);
+        if (Vst2Instances::find (effect) != nullptr) // JUCE's client reads the AEffect
+            juceSetParameter.load (std::memory_order_acquire) (effect, index, value);
     }
     catch (...)
     {
@@ -127,6 +136,8 @@ float VSTCALLBACK guardedGetParameter (Vst2::AEffect* effect, Vst2::VstInt32 ind
 {
     try
     {
+        if (Vst2Instances::find (effect) == nullptr) // closed already
+            return 0.0f;
         return juceGetParameter.load (std::memory_order_acquire) (effect, index);
     }
     catch (...)

@@ -1,4 +1,5 @@
 #include "Vst2MessageThread.h"
+#include "Vst2X11Atoms.h"
 
 #include <algorithm>
 #include <mutex>
@@ -70,8 +71,12 @@ Vst2MessageThread::Scope::Scope()
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
     try
     {
+        // JUCE's thread opens JUCE's display when it first starts, here or in the call.
         if (depth == 0)
+        {
+            Vst2X11Atoms::createBeforeJuceLooksThemUp();
             held.emplace();
+        }
     }
     catch (...)
     {

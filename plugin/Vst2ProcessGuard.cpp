@@ -73,11 +73,12 @@ private:
 };
 
 template <typename Sample>
-void silence (const Vst2::AEffect& effect, Sample** outputs, Vst2::VstInt32 numSamples) noexcept
+void silence (const Vst2Instance& record, Sample** outputs, Vst2::VstInt32 numSamples) noexcept
 {
     if (outputs == nullptr || numSamples <= 0)
         return;
-    for (int ch = 0; ch < effect.numOutputs; ++ch)
+    const int numOutputs = record.numOutputs.load (std::memory_order_relaxed);
+    for (int ch = 0; ch < numOutputs; ++ch)
         if (outputs[ch] != nullptr)
             std::fill (outputs[ch], outputs[ch] + numSamples, Sample());
 }
@@ -99,7 +100,7 @@ void processInPieces (void (*process) (Vst2::AEffect*, Sample**, Sample**, Vst2:
     // A missing input reads the silent block, so pieces are no longer than that.
     const int piece = inputMissing ? std::min (record.pieceLength, silentInputLength) : record.pieceLength;
     if (! usable)
-        silence (*effect, outputs, numSamples);
+        silence (record, outputs, numSamples);
     else if (numSamples <= piece && ! inputMissing)
         process (effect, inputs, outputs, numSamples);
     else
@@ -129,7 +130,14 @@ void processGuarded (const std::atomic<Process>& juce, Vst2::AEffect* effect, Sa
         return;
     if (! tryEnter (*record))
     {
-        silence (*effect, outputs, numSamples);
+        silence (*record, outputs, numSamples);
+        return;
+    }
+    // Closed between the lookup and the entry (the close gives the record back inside the guard),
+    // and perhaps the record reused since.
+    if (record->effect.load (std::memory_order_acquire) != effect)
+    {
+        leave (*record);
         return;
     }
     try
@@ -141,7 +149,7 @@ void processGuarded (const std::atomic<Process>& juce, Vst2::AEffect* effect, Sa
         // Whatever was left half done stays out of the output until the host prepares again.
         record->resumed = false;
         record->mainsSwitched = true;
-        silence (*effect, outputs, numSamples);
+        silence (*record, outputs, numSamples);
     }
     leave (*record);
 }
@@ -159,7 +167,7 @@ void VSTCALLBACK guardedProcessDouble (Vst2::AEffect* effect, double** inputs, d
 
 void Vst2ProcessGuard::install (Vst2Instance& record, Vst2::AEffect& effect)
 {
-    record.busy.store (false, std::memory_order_relaxed);
+    // `busy` stays as the last close left it: a late block of the closed effect may be leaving.
     record.resumed = false;
     record.mainsSwitched = false;
     record.hostRateUsable = true;
@@ -169,6 +177,7 @@ void Vst2ProcessGuard::install (Vst2Instance& record, Vst2::AEffect& effect)
     record.smallestBlockSize = 0;
     record.pieceLength = 0;
     record.writtenOutputs = effect.numOutputs;
+    record.numOutputs.store (effect.numOutputs, std::memory_order_relaxed);
 
     if (effect.processReplacing != &guardedProcess)
     {
@@ -223,17 +232,19 @@ Vst2::VstIntPtr Vst2ProcessGuard::dispatch (Vst2::AEffectDispatcherProc juceDisp
             const Held held (record);
             const auto result = juceDispatcher (effect, opcode, index, value, ptr, opt);
             record.writtenOutputs = Vst2UnwrittenOutputs::countWritten (juceDispatcher, effect);
+            record.numOutputs.store (effect->numOutputs, std::memory_order_relaxed);
             return result;
         }
         case Vst2::effClose:
         {
-            // The record is given back after the guard is left, even when closing throws.
+            // The record is given back inside the guard, even when closing throws: a block that
+            // enters after the close finds it given back and leaves the freed AEffect alone.
+            const Held held (record);
             struct GiveBack
             {
                 Vst2Instance& record;
                 ~GiveBack() { Vst2Instances::release (record); }
             } const giveBack { record };
-            const Held held (record);
             record.resumed = false;
             record.pieceLength = 0;
             return juceDispatcher (effect, opcode, index, value, ptr, opt);

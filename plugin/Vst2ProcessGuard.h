@@ -22,7 +22,9 @@
 //     integer, and the effect converts rate times fade and response lengths); resumed at such
 //     a rate, the effect is silent until the next resume;
 //   - an input the host gives no buffer for is silence;
-//   - a block that throws comes out silent, and so does every block until the next resume.
+//   - a block that throws comes out silent, and so does every block until the next resume;
+//   - a close waits for the block in progress; a block that meets the close comes out silent
+//     without reading the AEffect, which is being freed, and a block after it is ignored.
 #include "Vst2Instances.h"
 
 namespace Vst2ProcessGuard

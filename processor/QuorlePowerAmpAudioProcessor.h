@@ -184,7 +184,9 @@ private:
     AtomicValue<bool> prepared { false };
     AtomicValue<bool> hasSampleRate { false };
     AtomicValue<bool> dspReady { false };
-    QuorlePA powerAmp;
+    // Hosts may stop or end the message thread its timer needs (an editor they never idle, a
+    // loading thread that has gone); an oversampling change must still come back from silence.
+    QuorlePA powerAmp { QuorlePA::TimerStandInUse::whenTheTimerStops };
     QuorleCabinet cabinet;
     AtomicValue<float> uiScale { 1.0f };
     AtomicValue<bool> settingsVisible { false };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows x64 plug-in QuorlePowerAmp.dll and the Windows test host qpa-host.exe
-# with mingw-w64. Usage: build-windows.sh [build-dir (default build-windows)] [extra cmake arguments...]
+# Cross-builds the Windows x64 plug-in QuorlePowerAmp.dll and the Windows test hosts qpa-host.exe
+# and qpa-thread-host.exe with mingw-w64.
+# Usage: build-windows.sh [build-dir (default build-windows)] [extra cmake arguments...]
 # Needs scripts/setup-windows.sh first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,10 +21,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DJUCE_DIR="$juce_dir" -DQPA_MINGW_PREFIX="$qpa_mingw_prefix" \
     -DQPA_BUILD_TESTS=OFF -DQPA_BUILD_BENCH=OFF "$@"
-cmake --build "$build" --parallel "${QPA_JOBS:-$(nproc)}" --target QuorlePowerAmp_VST qpa-host
+cmake --build "$build" --parallel "${QPA_JOBS:-$(nproc)}" --target QuorlePowerAmp_VST qpa-host qpa-thread-host
 
 dll=$build/plugin/QuorlePowerAmp.dll
 host=$build/tools/host/qpa-host.exe
-bash "$root/scripts/check-windows-imports.sh" "$dll" "$host"
+thread_host=$build/tools/thread-host/qpa-thread-host.exe
+bash "$root/scripts/check-windows-imports.sh" "$dll" "$host" "$thread_host"
 echo "plug-in: $dll"
 echo "host:    $host"
+echo "threads: $thread_host"

@@ -29,19 +29,19 @@ int readDisplayNumber (int fd, int timeoutMs)
 }
 } // namespace
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay (LastClientLeaving lastClientLeaving)
 {
     // Numbers well above the usual ones: programs that find no DISPLAY use :0, and must never
     // end up on a server that goes away with this object. Xvfb refuses a number in use, so
     // parallel runs simply move on to the next one.
     const int first = 200 + (int) (getpid() % 300);
     for (int attempt = 0; attempt < 50 && number < 0; ++attempt)
-        number = start (first + attempt) ? first + attempt : -1;
+        number = start (first + attempt, lastClientLeaving) ? first + attempt : -1;
     if (number < 0)
         failure = "Xvfb did not start (is the xvfb package installed?)";
 }
 
-bool VirtualDisplay::start (int display)
+bool VirtualDisplay::start (int display, LastClientLeaving lastClientLeaving)
 {
     int fds[2];
     if (pipe (fds) != 0)
@@ -57,8 +57,9 @@ bool VirtualDisplay::start (int display)
         const auto name = ":" + std::to_string (display);
         const auto fd = std::to_string (fds[1]);
         // Xvfb writes the display number to -displayfd once it accepts connections.
-        execlp ("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
-                "-screen", "0", "1280x1024x24", (char*) nullptr);
+        const char* reset = lastClientLeaving == LastClientLeaving::resets ? "-reset" : "-noreset";
+        execlp ("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", reset, "-screen", "0",
+                "1280x1024x24", (char*) nullptr);
         _exit (127);
     }
     close (fds[1]);

@@ -10,7 +10,14 @@
 class VirtualDisplay
 {
 public:
-    VirtualDisplay();
+    // By default the server keeps its state when its last client leaves; asked to, it resets as
+    // an X server does by default, forgetting every atom its clients made.
+    enum class LastClientLeaving
+    {
+        keepsState,
+        resets
+    };
+    explicit VirtualDisplay (LastClientLeaving = LastClientLeaving::keepsState);
     ~VirtualDisplay();
     VirtualDisplay (const VirtualDisplay&) = delete;
     VirtualDisplay& operator= (const VirtualDisplay&) = delete;
@@ -20,7 +27,7 @@ public:
     const juce::String& error() const { return failure; }
 
 private:
-    bool start (int display);
+    bool start (int display, LastClientLeaving);
 
     pid_t pid = -1;
     int number = -1;

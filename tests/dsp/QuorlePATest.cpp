@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -16,7 +17,9 @@ struct PreparedAmp
 {
     QuorlePA amp;
 
-    explicit PreparedAmp (float rate = 48000.0f, int blockSize = 256, float oversampling = 0.0f)
+    explicit PreparedAmp (float rate = 48000.0f, int blockSize = 256, float oversampling = 0.0f,
+                          QuorlePA::TimerStandInUse standIn = QuorlePA::TimerStandInUse::off)
+        : amp (standIn)
     {
         prepareModule (amp, rate, blockSize, true);
         loadModuleValues (amp, { { QuorlePA::oversampling, oversampling } });
@@ -204,6 +207,25 @@ TEST (QuorlePA, OversamplingChangeFadesOutRebuildsAndFadesIn)
     out.insert (out.end(), back.begin(), back.end());
     const auto steady = run (p.amp, 4800, 256, 34176);
     EXPECT_LE (maxStep (out), 1.05f * maxStep (steady)) << "fades must not click";
+}
+
+// Where the message thread's timer never ticks (no message loop runs here), the stand-in the
+// processor asks for rebuilds and fades back in, about as soon as the timer would.
+TEST (QuorlePA, TheTimersStandInCompletesAChangeWhenTheTimerNeverTicks)
+{
+    PreparedAmp p (48000.0f, 256, 0.0f, QuorlePA::TimerStandInUse::whenTheTimerStops);
+    run (p.amp, 9600);
+    p.change (QuorlePA::oversampling, 2.0f / 3.0f);
+    const auto changed = std::chrono::steady_clock::now();
+    run (p.amp, 256, 256, 9600);
+    ASSERT_EQ (p.amp.getState(), CrossfadeState::FadingOutToSilence);
+    for (int offset = 9856; p.amp.getState() != CrossfadeState::Active; offset += 256)
+    {
+        ASSERT_LT (std::chrono::steady_clock::now() - changed, std::chrono::seconds (5)) << "still not back";
+        run (p.amp, 256, 256, offset);
+        std::this_thread::sleep_for (std::chrono::microseconds (5333)); // real time
+    }
+    EXPECT_EQ (p.amp.getActiveFactorIndex(), 2);
 }
 
 TEST (QuorlePA, TheSameFactorAfterPreparationStillRunsAFullChange)

@@ -8,19 +8,45 @@
 #include "EditorThreadScenarios.h"
 #endif
 #include "ValuesOutsideTheRange.h"
+#ifndef _WIN32
+#include "VirtualDisplay.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <limits>
+#include <malloc.h>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#if QPA_X11_HOST
+#include <X11/Xlib.h>
+#endif
+
 using namespace qpavalid;
 namespace
 {
+#ifndef _WIN32
+// DISPLAY names the given server while it lives, for the plug-in's windows.
+struct DisplayInUse
+{
+    juce::String before;
+
+    explicit DisplayInUse (const VirtualDisplay& display) : before (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}))
+    {
+        setenv ("DISPLAY", display.name().toRawUTF8(), 1);
+    }
+    ~DisplayInUse() { setenv ("DISPLAY", before.toRawUTF8(), 1); }
+};
+
+#endif
+
 // ==== host protocol ====
 namespace protocol // its own names, beside the other regions' helpers
 {
@@ -478,6 +504,156 @@ void hugePresetPathsLeaveAStateThatLoads (ValidationTest& t)
     }
 }
 
+// ==== closing, and an editor on a bare X server ====
+namespace closing // its own names, beside the other regions' helpers
+{
+// One effect made straight through the entry point for the bare host, opened and resumed; the
+// caller closes it.
+Vst2::AEffect& openEffect (const protocol::BareEffects& bare)
+{
+    auto* fx = bare.entry (&protocol::bareHost);
+    if (fx == nullptr)
+        throw std::runtime_error ("no effect");
+    protocol::dispatchTo (*fx, Vst2::effOpen);
+    rawResumeAt (*fx, 48000.0, 32);
+    return *fx;
+}
+
+// Freed memory filled with a byte that makes any count read from it huge, for the scope: a read
+// of a freed object then goes wrong at once instead of finding the old values. (The sanitizers'
+// allocators, which find such reads themselves, ignore it.)
+struct FreedMemoryScribbled
+{
+#ifdef M_PERTURB
+    FreedMemoryScribbled()
+    {
+        mallopt (M_PERTURB, 0x7f);
+    }
+    ~FreedMemoryScribbled() { mallopt (M_PERTURB, 0); }
+#endif
+};
+
+// The host's audio thread goes on calling processReplacing while another thread closes the
+// effect: the close waits for the block in progress, and the blocks after it are ignored. The
+// guard once read the closed effect between finding it and entering it, and processed a block
+// that entered after the close.
+void closedWhileProcessing (ValidationTest&)
+{
+    const protocol::BareEffects bare (0);
+    ASSERT_NE (bare.entry, nullptr);
+    const Watchdog watchdog (std::chrono::seconds (300), "effects closed while their blocks are processed");
+    const FreedMemoryScribbled scribbled;
+    for (int round = 0; round < 200; ++round)
+    {
+        auto& fx = openEffect (bare);
+        const auto process = fx.processReplacing; // kept, as hosts keep it, past the close
+        std::atomic<bool> started { false }, closed { false };
+        std::thread audio ([&] {
+            float left[32] {}, right[32] {};
+            float* channels[] = { left, right };
+            for (int afterClose = 0; afterClose < 200;)
+            {
+                process (&fx, channels, channels, 32);
+                started = true;
+                afterClose += closed ? 1 : 0;
+            }
+        });
+        while (! started)
+            std::this_thread::yield();
+        protocol::dispatchTo (fx, Vst2::effClose);
+        closed = true;
+        audio.join();
+    }
+}
+
+// A host that keeps the parameter functions of an effect it has closed, and calls them.
+void parametersOfAClosedEffect (ValidationTest& t)
+{
+    t.plugin.reset();
+    const protocol::BareEffects bare (0);
+    ASSERT_NE (bare.entry, nullptr);
+    for (int round = 0; round < 20; ++round)
+    {
+        auto& fx = openEffect (bare);
+        const auto setParameter = fx.setParameter;
+        const auto getParameter = fx.getParameter;
+        protocol::dispatchTo (fx, Vst2::effClose);
+        setParameter (&fx, 2, 0.5f);
+        EXPECT_EQ (getParameter (&fx, 2), 0.0f) << "round " << round;
+    }
+}
+
+// effEditGetRect hands back the editor's size through the pointer it is given.
+void editorSizeAskedWithoutAPointer (ValidationTest& t)
+{
+    EXPECT_EQ (t.effect().dispatcher (&t.effect(), Vst2::effEditGetRect, 0, 0, nullptr, 0.0f), 0);
+}
+
+#if QPA_X11_HOST
+std::atomic<int> xErrors { 0 };
+int countXError (Display*, XErrorEvent*)
+{
+    ++xErrors;
+    return 0;
+}
+
+// A host with its own X error handler opens the editor in its window on a server no window
+// manager ever ran on (so the window manager's atoms do not exist): no request of the plug-in's
+// may be refused, and the host's handler stays in place. The host connects only after making the
+// effect, so a server that resets when its last client leaves may have reset in between.
+void editorOnABareServer (ValidationTest& t, VirtualDisplay::LastClientLeaving lastClientLeaving)
+{
+    const VirtualDisplay server (lastClientLeaving);
+    ASSERT_TRUE (server.isRunning()) << server.error();
+    t.plugin.reset(); // the plug-in's JUCE opens its display again for the next first effect
+    const DisplayInUse pinned (server);
+    xErrors = 0;
+    unsigned int editorWindows = 0;
+    XErrorHandler previousHandler = nullptr, handlerAfterwards = nullptr;
+    {
+        const protocol::BareEffects bare (1);
+        ASSERT_EQ (bare.effects.size(), 1u);
+        auto& fx = *bare.effects.front();
+        auto* host = XOpenDisplay (server.name().toRawUTF8());
+        ASSERT_NE (host, nullptr);
+        const auto parent = XCreateSimpleWindow (host, DefaultRootWindow (host), 0, 0, 1000, 800, 0, 0, 0);
+        XMapWindow (host, parent);
+        XSync (host, False);
+        previousHandler = XSetErrorHandler (countXError);
+
+        Vst2::ERect* size = nullptr;
+        fx.dispatcher (&fx, Vst2::effEditGetRect, 0, 0, &size, 0.0f);
+        fx.dispatcher (&fx, Vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (parent), 0.0f);
+        for (int idle = 0; idle < 20; ++idle)
+        {
+            fx.dispatcher (&fx, Vst2::effEditIdle, 0, 0, nullptr, 0.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+        Window root = 0, parentOfParent = 0, *children = nullptr;
+        XQueryTree (host, parent, &root, &parentOfParent, &children, &editorWindows);
+        XFree (children);
+        fx.dispatcher (&fx, Vst2::effEditClose, 0, 0, nullptr, 0.0f);
+        XDestroyWindow (host, parent);
+        XCloseDisplay (host);
+    } // closing the last effect closes the plug-in's display, which collects its errors
+    handlerAfterwards = XSetErrorHandler (previousHandler);
+    EXPECT_EQ (handlerAfterwards, &countXError) << "the host's error handler was replaced";
+    EXPECT_GT (editorWindows, 0u) << "no editor in the host's window";
+    EXPECT_EQ (xErrors.load(), 0) << "X requests refused";
+}
+
+void editorOnADisplayNoWindowManagerEverRanOn (ValidationTest& t)
+{
+    {
+        SCOPED_TRACE ("a server that keeps its state");
+        editorOnABareServer (t, VirtualDisplay::LastClientLeaving::keepsState);
+    }
+    SCOPED_TRACE ("a server that resets when its last client leaves");
+    editorOnABareServer (t, VirtualDisplay::LastClientLeaving::resets);
+}
+#endif
+} // namespace closing
+
 // ==== signals and offline renders ====
 namespace renders
 {
@@ -596,6 +772,75 @@ void offlineSwitchOnSoonAfterSwitchOff (ValidationTest& t)
 }
 } // namespace renders
 
+// ==== work that waits for the message thread ====
+#ifndef _WIN32
+namespace messageThread
+{
+// Plays a sine through the effect at real-time pace, changes the oversampling once the output
+// is steady, and answers how long after the change the output was silent and then sounded
+// again; a negative time when it was still silent `patience` seconds after the change.
+double secondsUntilSoundIsBack (Vst2::AEffect& fx, double patience)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 480; // 10 ms
+    rawResumeAt (fx, rate, block);
+    juce::AudioBuffer<float> audio (2, block);
+    const auto start = std::chrono::steady_clock::now();
+    auto changedAt = start;
+    bool changed = false, silent = false;
+    for (long long played = 0;; played += block)
+    {
+        for (int i = 0; i < block; ++i)
+        {
+            const auto x = 0.2f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * (double) (played + i) / rate);
+            audio.setSample (0, i, x);
+            audio.setSample (1, i, x);
+        }
+        rawProcess (fx, audio);
+        const float peak = audio.getMagnitude (0, block);
+        const auto now = std::chrono::steady_clock::now();
+        const double sinceChange = std::chrono::duration<double> (now - changedAt).count();
+        if (! changed && played >= (long long) rate / 2)
+        {
+            rawSetParameter (fx, renders::oversampling, 1.0f / 3.0f);
+            changed = true;
+            changedAt = now;
+        }
+        else if (changed && peak < 1.0e-3f) // the cabinet's tail may cover the silence itself
+            silent = true;
+        else if (changed && silent && peak > 1.0e-2f)
+            return sinceChange;
+        if (changed && sinceChange > patience)
+            return -1.0;
+        std::this_thread::sleep_until (start + std::chrono::microseconds ((played + block) * 1000000 / (long long) rate));
+    }
+}
+
+// The power amp rebuilds after the fade to silence on its 10 Hz timer, which runs on the message
+// thread. A host that asks for the editor's size and never idles it has JUCE hand that thread
+// to the host (a host-driven event loop), which then never runs it: the output stayed silent.
+// With the thread running the sound is back 0.30-0.32 s after the change.
+void oversamplingChangeAfterEditorSizeWithoutIdle (ValidationTest& t)
+{
+    t.plugin.reset();
+    const VirtualDisplay display;
+    ASSERT_TRUE (display.isRunning()) << display.error();
+    const DisplayInUse pinned (display);
+    const Watchdog watchdog (std::chrono::seconds (60), "an oversampling change after effEditGetRect without effEditIdle");
+    const protocol::BareEffects bare (1);
+    ASSERT_EQ (bare.effects.size(), 1u);
+    auto& fx = *bare.effects.front();
+    Vst2::ERect* rect = nullptr;
+    fx.dispatcher (&fx, Vst2::effEditGetRect, 0, 0, &rect, 0.0f);
+    ASSERT_NE (rect, nullptr) << "no editor size";
+    const double seconds = secondsUntilSoundIsBack (fx, 3.0);
+    std::cout << "sound back " << seconds << " s after the change" << std::endl;
+    EXPECT_GE (seconds, 0.0) << "still silent 3 s after the change";
+    EXPECT_LE (seconds, 1.5);
+}
+} // namespace messageThread
+#endif
+
 struct Scenario
 {
     const char* name; // a valid gtest name part: letters and digits only
@@ -622,12 +867,23 @@ const Scenario scenarios[] = {
     { "HugePresetPathsLeaveAStateThatLoads", hugePresetPathsLeaveAStateThatLoads },
     { "ValuesOutsideTheRangeInChunksReachTheHostInRange", valuesOutsideTheRangeInChunksReachTheHostInRange },
     { "ChunksGiveBackTheValueInEffectToTheBit", chunksGiveBackTheValueInEffectToTheBit },
+    // ==== closing, and an editor on a bare X server ====
+    { "ClosedWhileProcessing", closing::closedWhileProcessing },
+    { "ParametersOfAClosedEffect", closing::parametersOfAClosedEffect },
+    { "EditorSizeAskedWithoutAPointer", closing::editorSizeAskedWithoutAPointer },
+#if QPA_X11_HOST
+    { "EditorOnADisplayNoWindowManagerEverRanOn", closing::editorOnADisplayNoWindowManagerEverRanOn },
+#endif
     // ==== signals and offline renders ====
     { "HugeInputAtFullBoost", renders::hugeInputAtFullBoost },
     { "HugeInputAtLoudVolume", renders::hugeInputAtLoudVolume },
     { "HugeInputWhileSwitchingOff", renders::hugeInputWhileSwitchingOff },
     { "OfflineOversamplingChange", renders::offlineOversamplingChange },
     { "OfflineSwitchOnSoonAfterSwitchOff", renders::offlineSwitchOnSoonAfterSwitchOff },
+// ==== work that waits for the message thread ====
+#ifndef _WIN32
+    { "OversamplingChangeAfterEditorSizeWithoutIdle", messageThread::oversamplingChangeAfterEditorSizeWithoutIdle },
+#endif
 #ifdef __linux__
     // ==== editors and instances on the host's threads, on a display with no window manager ====
     { "ClosedOnAThreadTheGuiThreadJoins", editorThreads::closedOnAThreadTheGuiThreadJoins },

@@ -1,0 +1,42 @@
+#pragma once
+
+// The scenarios of qpa-thread-host: hosts that create, use and close the plug-in on threads of
+// their own choosing, each run in a process of its own. Plain data, read by the host and by the
+// tests that run it under wine.
+namespace threadhost
+{
+// Where an effect is created or closed: on the host's GUI thread, which pumps window messages,
+// or on a thread started for that call alone, which ends right after it.
+enum class On
+{
+    guiThread,
+    endedThread
+};
+
+struct Scenario
+{
+    const char* name;
+    On createdOn;
+    bool editorSizeAsked;         // the GUI thread asks for the editor's size, as scanners do
+    bool editorOpenedAndClosed;   // the GUI thread opens the editor in a window of its own and closes it
+    bool playsOversamplingChange; // played at real-time pace, with an oversampling change after 1 s
+    On lastClosedOn;
+};
+
+// Every one unloads the plug-in after the last close, then calls every window its GUI thread
+// still has and runs that thread's message loop, and expects no window of the plug-in's left.
+constexpr Scenario scenarios[] = {
+    { "EditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, false, On::guiThread },
+    { "OversamplingChangeAfterEditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, true,
+      On::guiThread },
+    { "OversamplingChangeAfterCreationOnAnEndedThread", On::endedThread, false, false, true, On::guiThread },
+    { "LastCloseOnAnotherThreadThenUnload", On::guiThread, false, false, false, On::endedThread },
+    { "LastCloseOnAnotherThreadAfterTheEditorThenUnload", On::guiThread, true, true, false, On::endedThread },
+    { "LastCloseOnAnotherThreadAfterEditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, false,
+      On::endedThread },
+};
+
+// After the oversampling change the sound is back within this time, as when the GUI thread
+// creates the effect (1.5 s).
+constexpr double soundBackWithinSeconds = 2.0;
+} // namespace threadhost
