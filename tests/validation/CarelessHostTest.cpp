@@ -4,6 +4,9 @@
 // the host, or produce sound that is not finite or state that does not come back.
 #include "StepStraddlingValues.h"
 #include "ValidationSupport.h"
+#ifdef __linux__
+#include "EditorThreadScenarios.h"
+#endif
 #include "ValuesOutsideTheRange.h"
 #ifndef _WIN32
 #include "VirtualDisplay.h"
@@ -880,6 +883,13 @@ const Scenario scenarios[] = {
 // ==== work that waits for the message thread ====
 #ifndef _WIN32
     { "OversamplingChangeAfterEditorSizeWithoutIdle", messageThread::oversamplingChangeAfterEditorSizeWithoutIdle },
+#endif
+#ifdef __linux__
+    // ==== editors and instances on the host's threads, on a display with no window manager ====
+    { "ClosedOnAThreadTheGuiThreadJoins", editorThreads::closedOnAThreadTheGuiThreadJoins },
+    { "ClosedInTheBackgroundWhileTheGuiThreadCreates", editorThreads::closedInTheBackgroundWhileTheGuiThreadCreates },
+    { "EditorSizeAskedOnAThreadThatEnds", editorThreads::editorSizeAskedOnAThreadThatEnds },
+    { "ClosedWithTheEditorOpen", editorThreads::closedWithTheEditorOpen },
 #endif
 };
 } // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+// One caller at a time for everything that touches JUCE's message-thread state.
+//
+// On Linux JUCE 7's VST2 client shares one message thread among its effects, and stops it while
+// an editor exists (made by effEditGetRect or effEditOpen, kept until effEditClose or effClose):
+// then the thread that made the editor, and after it whichever thread last sent effEditIdle, is
+// taken for the message thread, and JUCE's own thread restarts when the last editor goes. Closing an effect takes JUCE's message manager lock, which
+// from any other thread waits until the message thread runs, and while an editor exists that is
+// only inside the host's next effEditIdle: a host whose GUI thread waits for the closing thread,
+// or is blocked by it, or has ended, never sends it. So every such call (creating or closing an
+// effect, the editor calls, idle, and the vendor call that rescales the editor) is made under one
+// lock of ours, with JUCE's own thread stopped and the caller made the message thread for the
+// call, as JUCE does for an editor's first call: the message manager lock is then the caller's
+// at once and nothing waits for a thread of the host's (stopping JUCE's own thread waits only for
+// the message it is handling). And JUCE's own thread restarts only once the call is done, not half
+// way through a close that deletes an open editor, when it would still paint that editor.
+//
+// On Windows only creation and effClose take the lock, one at a time (the creating host is
+// remembered for the calls JUCE's client makes while creating).
+#include "Vst2Declarations.h"
+
+namespace Vst2MessageThread
+{
+// Whether the dispatcher call is made under a Scope.
+bool isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept;
+
+// Held around creating an effect and around each call above. Re-entrant on the same thread (a
+// host may answer a callback made during idle with another call).
+class Scope
+{
+public:
+    Scope();
+    ~Scope();
+    Scope (const Scope&) = delete;
+    Scope& operator= (const Scope&) = delete;
+};
+
+// Whether JUCE's client holds an editor for the effect, as its editor calls answered. Inside a Scope.
+bool hasEditor (const Vst2::AEffect& effect) noexcept;
+void setHasEditor (const Vst2::AEffect& effect, bool has);
+} // namespace Vst2MessageThread
