@@ -44,15 +44,17 @@ HostBuild::Result HostBuild::run (const juce::StringArray& options, int timeoutS
     return result;
 }
 
-void prepareWineEnvironment()
+WineSession::WineSession()
 {
     setenv ("WINEPREFIX", QPA_WINE_PREFIX, 1);
     setenv ("WINEARCH", "win64", 1);
     setenv ("WINEDEBUG", "-all", 1);
     setenv ("WINEDLLOVERRIDES", "winedbg.exe=d;mscoree=d;mshtml=d", 1);
+    if (screen.isRunning())
+        setenv ("DISPLAY", screen.name().toRawUTF8(), 1);
 }
 
-void stopWine()
+WineSession::~WineSession()
 {
     juce::ChildProcess process;
     if (process.start (juce::StringArray { "timeout", "-k", "5", "30", "wineserver", "-k" }, 0))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VirtualDisplay.h"
+
 #include <juce_core/juce_core.h>
 
 // One build of qpa-host and QuorlePowerAmp: this machine's, or the Windows one run under wine.
@@ -29,7 +31,19 @@ struct HostBuild
     Result run (const juce::StringArray& options, int timeoutSeconds = 180) const;
 };
 
-// The environment wine runs in for these tests: our prefix, no debugger, no log noise.
-void prepareWineEnvironment();
-// Stops the prefix's wine server and every program still running in it.
-void stopWine();
+// Wine for one test suite: our prefix, no debugger, no log noise, on a private display (wine
+// needs one even for windowless programs). At the end the prefix's wine server and every program
+// still running in it are stopped.
+class WineSession
+{
+public:
+    WineSession();
+    ~WineSession();
+    WineSession (const WineSession&) = delete;
+    WineSession& operator= (const WineSession&) = delete;
+
+    const VirtualDisplay& display() const { return screen; }
+
+private:
+    VirtualDisplay screen;
+};

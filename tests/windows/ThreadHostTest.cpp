@@ -3,7 +3,6 @@
 // private X server, with a time limit, so that a hang or a crash fails its scenario alone.
 #include "HostBuild.h"
 #include "ThreadHostScenarios.h"
-#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +16,14 @@ constexpr int processTimeLimitSeconds = 60;
 class ThreadHostScenario : public ::testing::TestWithParam<threadhost::Scenario>
 {
 public:
-    static void SetUpTestSuite()
-    {
-        prepareWineEnvironment();
-        display = std::make_unique<VirtualDisplay>();
-        if (display->isRunning())
-            setenv ("DISPLAY", display->name().toRawUTF8(), 1);
-    }
-
-    static void TearDownTestSuite()
-    {
-        stopWine();
-        display.reset();
-    }
+    static void SetUpTestSuite() { wine = std::make_unique<WineSession>(); }
+    static void TearDownTestSuite() { wine.reset(); }
 
 protected:
-    static std::unique_ptr<VirtualDisplay> display;
+    static std::unique_ptr<WineSession> wine;
 };
 
-std::unique_ptr<VirtualDisplay> ThreadHostScenario::display;
+std::unique_ptr<WineSession> ThreadHostScenario::wine;
 } // namespace
 
 namespace threadhost
@@ -49,7 +37,7 @@ void PrintTo (const Scenario& s, std::ostream* out)
 
 TEST_P (ThreadHostScenario, PluginComesThrough)
 {
-    ASSERT_TRUE (display->isRunning()) << display->error();
+    ASSERT_TRUE (wine->display().isRunning()) << wine->display().error();
     const HostBuild host { "Windows", juce::File (QPA_WINDOWS_THREAD_HOST_FILE), juce::File (QPA_WINDOWS_PLUGIN_FILE),
                            true };
     ASSERT_TRUE (host.exists()) << host.host.getFullPathName() << ", " << host.plugin.getFullPathName()

@@ -4,7 +4,6 @@
 #include "ExportedSymbols.h"
 #include "HostBuild.h"
 #include "PluginHost.h"
-#include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +18,8 @@ constexpr const char* staleHint = " (both builds must come from the same sources
 class WineHosted : public ::testing::Test
 {
 public:
-    static void SetUpTestSuite()
-    {
-        prepareWineEnvironment();
-        display = std::make_unique<VirtualDisplay>();
-        if (display->isRunning())
-            setenv ("DISPLAY", display->name().toRawUTF8(), 1);
-    }
-
-    static void TearDownTestSuite()
-    {
-        stopWine();
-        display.reset();
-    }
+    static void SetUpTestSuite() { wine = std::make_unique<WineSession>(); }
+    static void TearDownTestSuite() { wine.reset(); }
 
 protected:
     const HostBuild onLinux = HostBuild::linuxBuild();
@@ -40,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE (display->isRunning()) << display->error();
+        ASSERT_TRUE (wine->display().isRunning()) << wine->display().error();
         ASSERT_TRUE (onLinux.exists()) << onLinux.host.getFullPathName() << ", " << onLinux.plugin.getFullPathName();
         ASSERT_TRUE (onWindows.exists()) << onWindows.host.getFullPathName() << ", " << onWindows.plugin.getFullPathName()
                                          << ": run scripts/build-windows.sh";
@@ -115,10 +103,10 @@ protected:
     }
 
 private:
-    static std::unique_ptr<VirtualDisplay> display;
+    static std::unique_ptr<WineSession> wine;
 };
 
-std::unique_ptr<VirtualDisplay> WineHosted::display;
+std::unique_ptr<WineSession> WineHosted::wine;
 
 juce::String field (const juce::String& info, const juce::String& key)
 {
