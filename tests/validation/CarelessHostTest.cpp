@@ -777,17 +777,21 @@ void offlineSwitchOnSoonAfterSwitchOff (ValidationTest& t)
 namespace messageThread
 {
 // Plays a sine through the effect at real-time pace, changes the oversampling once the output
-// is steady, and answers how long after the change the output was silent and then sounded
-// again; a negative time when it was still silent `patience` seconds after the change.
+// is steady, and answers how long after the change the output had faded out and then sounded
+// again; a negative time when it was not back `patience` seconds after the change. Levels are
+// taken against the steady output before the change: a rebuild that comes soon after the fade
+// leaves a gap so short that the cabinet's tail fills it, and the output never reaches silence.
 double secondsUntilSoundIsBack (Vst2::AEffect& fx, double patience)
 {
     constexpr double rate = 48000.0;
     constexpr int block = 480; // 10 ms
+    constexpr float fadedOut = 0.25f, back = 0.5f; // of the steady peak
     rawResumeAt (fx, rate, block);
     juce::AudioBuffer<float> audio (2, block);
     const auto start = std::chrono::steady_clock::now();
     auto changedAt = start;
-    bool changed = false, silent = false;
+    bool changed = false, faded = false;
+    float steadyPeak = 0.0f;
     for (long long played = 0;; played += block)
     {
         for (int i = 0; i < block; ++i)
@@ -802,13 +806,14 @@ double secondsUntilSoundIsBack (Vst2::AEffect& fx, double patience)
         const double sinceChange = std::chrono::duration<double> (now - changedAt).count();
         if (! changed && played >= (long long) rate / 2)
         {
+            steadyPeak = peak;
             rawSetParameter (fx, renders::oversampling, 1.0f / 3.0f);
             changed = true;
             changedAt = now;
         }
-        else if (changed && peak < 1.0e-3f) // the cabinet's tail may cover the silence itself
-            silent = true;
-        else if (changed && silent && peak > 1.0e-2f)
+        else if (changed && peak < fadedOut * steadyPeak)
+            faded = true;
+        else if (changed && faded && peak > back * steadyPeak)
             return sinceChange;
         if (changed && sinceChange > patience)
             return -1.0;
@@ -819,7 +824,7 @@ double secondsUntilSoundIsBack (Vst2::AEffect& fx, double patience)
 // The power amp rebuilds after the fade to silence on its 10 Hz timer, which runs on the message
 // thread. A host that asks for the editor's size and never idles it has JUCE hand that thread
 // to the host (a host-driven event loop), which then never runs it: the output stayed silent.
-// With the thread running the sound is back 0.30-0.32 s after the change.
+// With the thread running the sound is back at half its level 0.43 s after the change.
 void oversamplingChangeAfterEditorSizeWithoutIdle (ValidationTest& t)
 {
     t.plugin.reset();
@@ -835,7 +840,7 @@ void oversamplingChangeAfterEditorSizeWithoutIdle (ValidationTest& t)
     ASSERT_NE (rect, nullptr) << "no editor size";
     const double seconds = secondsUntilSoundIsBack (fx, 3.0);
     std::cout << "sound back " << seconds << " s after the change" << std::endl;
-    EXPECT_GE (seconds, 0.0) << "still silent 3 s after the change";
+    EXPECT_GE (seconds, 0.0) << "not back 3 s after the change";
     EXPECT_LE (seconds, 1.5);
 }
 } // namespace messageThread
