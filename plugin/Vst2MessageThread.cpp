@@ -39,15 +39,13 @@ std::optional<HostDriven> held; // under lock()
 #endif
 } // namespace
 
-bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept
+bool Vst2MessageThread::needsMessageThread (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept
 {
-#if QPA_HOST_DRIVEN_MESSAGE_THREAD
     // The vendor call that sets the editor's scale ('PreS', 'AeCs'); the others read values.
     constexpr Vst2::VstInt32 scaleIndex = 0x50726553;
     constexpr Vst2::VstIntPtr scaleValue = 0x41654373;
     switch (opcode)
     {
-        case Vst2::effClose:
         case Vst2::effEditGetRect:
         case Vst2::effEditOpen:
         case Vst2::effEditClose:
@@ -58,6 +56,12 @@ bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, 
         default:
             return false;
     }
+}
+
+bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept
+{
+#if QPA_HOST_DRIVEN_MESSAGE_THREAD
+    return opcode == Vst2::effClose || needsMessageThread (opcode, index, value);
 #else
     (void) index;
     (void) value;

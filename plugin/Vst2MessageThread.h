@@ -22,6 +22,10 @@
 
 namespace Vst2MessageThread
 {
+// Whether JUCE's client needs its message thread for the dispatcher call: the editor calls, idle,
+// and the vendor call that sets the editor's scale.
+bool needsMessageThread (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept;
+
 // Whether the dispatcher call is made under a Scope.
 bool isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept;
 

@@ -1,5 +1,7 @@
 #include "Vst2WindowsMessageThread.h"
 
+#include "Vst2MessageThread.h"
+
 #ifdef _WIN32
 #include <juce_events/juce_events.h>
 
@@ -24,22 +26,6 @@ namespace
 {
 std::mutex adopting;
 
-bool needsMessageThread (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value)
-{
-    switch (opcode)
-    {
-        case Vst2::effEditGetRect:
-        case Vst2::effEditOpen:
-        case Vst2::effEditClose:
-        case Vst2::effEditIdle: return true;
-        // The content scale a host sets through its vendor call waits for the message thread too.
-        case Vst2::effVendorSpecific:
-            return index == (Vst2::VstInt32) juce::ByteOrder::bigEndianInt ("PreS")
-                   && value == (Vst2::VstIntPtr) juce::ByteOrder::bigEndianInt ("AeCs");
-        default: return false;
-    }
-}
-
 // The window goes when its thread ends; then nothing ever reads what JUCE posts to it.
 bool messageThreadHasEnded()
 {
@@ -50,7 +36,7 @@ bool messageThreadHasEnded()
 
 void Vst2WindowsMessageThread::beforeCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value)
 {
-    if (! needsMessageThread (opcode, index, value) || ! messageThreadHasEnded())
+    if (! Vst2MessageThread::needsMessageThread (opcode, index, value) || ! messageThreadHasEnded())
         return;
 
     {

@@ -784,7 +784,7 @@ namespace messageThread
 double secondsUntilSoundIsBack (Vst2::AEffect& fx, double patience)
 {
     constexpr double rate = 48000.0;
-    constexpr int block = 480; // 10 ms
+    constexpr int block = 480;                     // 10 ms
     constexpr float fadedOut = 0.25f, back = 0.5f; // of the steady peak
     rawResumeAt (fx, rate, block);
     juce::AudioBuffer<float> audio (2, block);
