@@ -16,6 +16,8 @@ struct Vst2Instance
     // The process guard's (Vst2ProcessGuard.cpp), set when it is installed. The audio thread
     // only tries to enter; the dispatcher waits for it. The plain fields are used inside `busy`.
     std::atomic<bool> busy { false };
+    // Dispatcher calls waiting for `busy`: while there are any, blocks stay out and are silent.
+    std::atomic<int> wanted { 0 };
     // The outputs a block silences when it finds the guard busy: outside the guard the AEffect
     // may be being closed, so that block does not read it.
     std::atomic<int> numOutputs { 0 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -47,22 +48,49 @@ void followBlockSize (Vst2Instance& record, int size) noexcept
     record.pieceLength = std::min ({ size, record.preparedBlockSize, 2 * record.smallestBlockSize });
 }
 
+// A block and a dispatcher call that needs the guard meet in a handshake: the call raises
+// `wanted`, then tries `busy`; a block takes `busy`, then looks at `wanted`. All four sequentially
+// consistent, so either the block sees the call and steps out, or the call finds the block inside
+// and waits for that one alone. Blocks processed back to back then cannot keep a call out.
 bool tryEnter (Vst2Instance& record) noexcept
 {
     bool expected = false;
-    return record.busy.compare_exchange_strong (expected, true, std::memory_order_acquire, std::memory_order_relaxed);
+    return record.busy.compare_exchange_strong (expected, true, std::memory_order_seq_cst, std::memory_order_relaxed);
 }
 
 void leave (Vst2Instance& record) noexcept { record.busy.store (false, std::memory_order_release); }
 
-// The dispatcher's hold on the guard: waits for the block in progress.
+// A block's way in: never while a dispatcher call waits, nor while one is inside.
+bool enterForBlock (Vst2Instance& record) noexcept
+{
+    if (record.wanted.load (std::memory_order_seq_cst) != 0 || ! tryEnter (record))
+        return false;
+    if (record.wanted.load (std::memory_order_seq_cst) == 0)
+        return true;
+    leave (record);
+    return false;
+}
+
+// The call waits for one block at most: yields first, then short sleeps, so that a long block (a
+// render's, or one under a sanitizer) does not keep a core spinning.
+void backOff (int tries) noexcept
+{
+    if (tries < 100)
+        std::this_thread::yield();
+    else
+        std::this_thread::sleep_for (std::chrono::microseconds (100));
+}
+
+// The dispatcher's hold on the guard: keeps new blocks out and waits for the block in progress.
 class Held
 {
 public:
     explicit Held (Vst2Instance& r) noexcept : record (r)
     {
-        while (! tryEnter (record))
-            std::this_thread::yield();
+        record.wanted.fetch_add (1, std::memory_order_seq_cst);
+        for (int tries = 0; ! tryEnter (record); ++tries)
+            backOff (tries);
+        record.wanted.fetch_sub (1, std::memory_order_relaxed); // `busy` keeps blocks out from here
     }
     ~Held() { leave (record); }
     Held (const Held&) = delete;
@@ -128,7 +156,7 @@ void processGuarded (const std::atomic<Process>& juce, Vst2::AEffect* effect, Sa
     auto* record = Vst2Instances::find (effect);
     if (record == nullptr || numSamples <= 0) // a closed effect is not touched
         return;
-    if (! tryEnter (*record))
+    if (! enterForBlock (*record))
     {
         silence (*record, outputs, numSamples);
         return;

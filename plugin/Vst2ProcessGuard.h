@@ -11,6 +11,8 @@
 //   - a block after a suspend, or while a resume, suspend, block size or rate is being set,
 //     comes out silent, and those calls wait for the block in progress (a first block before
 //     any resume or suspend is left to JUCE, which then resumes by itself);
+//   - a block that starts while such a call or a close waits comes out silent too, so the call
+//     waits for one block at most, however closely the host's blocks follow each other;
 //   - a block longer than the size announced last is processed in pieces of that size, though
 //     never longer than the size prepared for at the resume nor twice the smallest size since
 //     (those copies), which also spares the plug-in the growth of its buffers on the audio thread;

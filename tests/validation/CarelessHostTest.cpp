@@ -533,21 +533,27 @@ struct FreedMemoryScribbled
 #endif
 };
 
-// The host's audio thread goes on calling processReplacing while another thread closes the
-// effect: the close waits for the block in progress, and the blocks after it are ignored. The
-// guard once read the closed effect between finding it and entering it, and processed a block
-// that entered after the close.
+// The host's audio thread goes on calling processReplacing, block after block as an offline
+// render does, while another thread closes the effect: the close waits for the block in progress
+// alone, and the blocks after it are ignored. The guard once read the closed effect between
+// finding it and entering it, and processed a block that entered after the close; and the close
+// once waited for a gap between two blocks, which a busy machine made seconds long.
 void closedWhileProcessing (ValidationTest&)
 {
+    using Clock = std::chrono::steady_clock;
+    // Far beyond a close and a block, under ThreadSanitizer on a busy machine too.
+    constexpr auto closeLimit = std::chrono::seconds (5);
     const protocol::BareEffects bare (0);
     ASSERT_NE (bare.entry, nullptr);
     const Watchdog watchdog (std::chrono::seconds (300), "effects closed while their blocks are processed");
     const FreedMemoryScribbled scribbled;
+    Clock::duration slowest {};
     for (int round = 0; round < 200; ++round)
     {
         auto& fx = openEffect (bare);
         const auto process = fx.processReplacing; // kept, as hosts keep it, past the close
-        std::atomic<bool> started { false }, closed { false };
+        std::atomic<bool> started { false }, closed { false }, gaveUp { false };
+        const auto stopAt = Clock::now() + closeLimit; // the blocks end then, and a waiting close gets in
         std::thread audio ([&] {
             float left[32] {}, right[32] {};
             float* channels[] = { left, right };
@@ -556,14 +562,24 @@ void closedWhileProcessing (ValidationTest&)
                 process (&fx, channels, channels, 32);
                 started = true;
                 afterClose += closed ? 1 : 0;
+                if (! closed && Clock::now() > stopAt)
+                {
+                    gaveUp = true;
+                    break;
+                }
             }
         });
         while (! started)
             std::this_thread::yield();
+        const auto closing = Clock::now();
         protocol::dispatchTo (fx, Vst2::effClose);
+        slowest = std::max (slowest, Clock::now() - closing);
         closed = true;
         audio.join();
+        ASSERT_FALSE (gaveUp) << "round " << round << ": the close was still waiting for a gap between blocks after "
+                              << closeLimit.count() << " s";
     }
+    std::cout << "slowest close " << std::chrono::duration<double, std::milli> (slowest).count() << " ms" << std::endl;
 }
 
 // A host that keeps the parameter functions of an effect it has closed, and calls them.
