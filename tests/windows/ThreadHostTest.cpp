@@ -10,8 +10,9 @@
 
 namespace
 {
-// The host's own watchdog ends a hang after 30 s; this limit only catches wine itself hanging.
-constexpr int processTimeLimitSeconds = 60;
+// The host times each of its steps and ends a hang with a report of its threads; this limit
+// only catches wine itself hanging, and leaves room for wine's start-up on a loaded machine.
+constexpr int processTimeLimitSeconds = 300;
 
 class ThreadHostScenario : public ::testing::TestWithParam<threadhost::Scenario>
 {
