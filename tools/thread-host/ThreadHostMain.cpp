@@ -1,6 +1,7 @@
 // qpa-thread-host <plugin.dll> <scenario>: runs one scenario of ThreadHostScenarios.h as a
 // Windows host would, and exits 0 when the plug-in came through it; 1 when it misbehaved, 3 when
-// a call hung, 4 on a crash.
+// a call hung, 4 on a crash. Every hang is reported on stderr ("hang: ..."): a host that hangs
+// while it quits may keep the exit code it quit with.
 #include "HangReport.h"
 #include "ThreadHost.h"
 #include "ThreadHostScenarios.h"
@@ -29,7 +30,7 @@ void openEditorAndIdle (Vst2::AEffect* effect, const HostWindow& window)
 // Ends the process as the scenario's host does, or returns when it ends by returning from main.
 void quit (const Scenario& scenario, int result)
 {
-    std::printf ("%s: %s, quitting with the effect open\n", scenario.name, result == 0 ? "passed" : "failed");
+    std::printf ("%s: %s so far, quitting with the effect open\n", scenario.name, result == 0 ? "passed" : "failed");
     std::fflush (stdout);
     step ("quitting with the effect open", quitWithinSeconds);
     watchTheExit (quitWithinSeconds);
