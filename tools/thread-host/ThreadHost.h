@@ -20,8 +20,8 @@ namespace threadhost
 // Each step of a run has a time limit of its own, counted from its start, so that neither wine's
 // start-up nor the steps before count against it.
 constexpr double stepLimitSeconds = 30.0;
-// Loading the plug-in and creating the first effect load and start much of wine (its window
-// system, OLE), which takes long on a loaded machine.
+// Loading the plug-in, creating the first effect and making its editor load and start much of
+// wine (its window system, OLE, fonts), which takes long on a loaded machine.
 constexpr double startUpLimitSeconds = 120.0;
 
 // What the host is doing from now on, and on which thread, with the time it may take.

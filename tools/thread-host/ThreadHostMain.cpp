@@ -17,7 +17,7 @@ namespace
 {
 void openEditorAndIdle (Vst2::AEffect* effect, const HostWindow& window)
 {
-    step ("opening the editor");
+    step ("opening the editor", startUpLimitSeconds);
     dispatch (effect, Vst2::effEditOpen, 0, 0, window.handle());
     step ("idling the editor");
     for (int i = 0; i < 20; ++i)
@@ -56,7 +56,7 @@ int run (const Scenario& scenario, const std::wstring& pluginPath)
 
     if (scenario.editorSizeAsked)
     {
-        step ("asking for the editor's size");
+        step ("asking for the editor's size", startUpLimitSeconds);
         Vst2::ERect* rect = nullptr;
         if (dispatch (effect, Vst2::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
         {
