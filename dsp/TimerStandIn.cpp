@@ -1,9 +1,11 @@
 #include "TimerStandIn.h"
 
+#include "ModuleThread.h"
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #ifdef __linux__
@@ -16,11 +18,7 @@
 class TimerStandInThread
 {
 public:
-    static TimerStandInThread& get()
-    {
-        static TimerStandInThread instance;
-        return instance;
-    }
+    static TimerStandInThread& get();
 
     void add (TimerStandIn& standIn)
     {
@@ -33,7 +31,20 @@ public:
                 stopping = false;
         }
         if (first)
-            thread = std::thread ([this] { run(); });
+        {
+            running.store (true, std::memory_order_release);
+            try
+            {
+                thread.start ([this] { run(); });
+            }
+            catch (...)
+            {
+                running.store (false, std::memory_order_release);
+                const std::lock_guard<std::mutex> guard (lock);
+                standIns.pop_back();
+                throw;
+            }
+        }
     }
 
     void remove (TimerStandIn& standIn)
@@ -50,6 +61,7 @@ public:
         {
             wake.notify_all();
             thread.join();
+            running.store (false, std::memory_order_release);
         }
     }
 
@@ -59,20 +71,10 @@ public:
         return thread.joinable();
     }
 
-    ~TimerStandInThread()
-    {
-        // Only instances that were never closed leave it running at exit.
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            stopping = true;
-        }
-        wake.notify_all();
-        if (thread.joinable())
-            thread.join();
-    }
-
 private:
+    friend struct TimerStandInKeeper;
     TimerStandInThread() = default;
+    ~TimerStandInThread() = default;
 
     void run()
     {
@@ -96,8 +98,35 @@ private:
     std::condition_variable wake;
     std::vector<TimerStandIn*> standIns;
     bool stopping = false;
-    std::thread thread;
+    ModuleThread thread;
+    std::atomic<bool> running { false }; // read without the locks, which a killed thread may hold
 };
+
+// Destroys the instance when the module goes, unless the thread still runs. That happens only
+// at process exit with instances never closed (the thread keeps the module loaded otherwise):
+// on Windows the thread has been killed by then, perhaps inside a wait or holding the lock,
+// so waiting for it, or destroying what it waits on, would hang the exit for good. Nothing is
+// then touched, and the process takes it all.
+struct TimerStandInKeeper
+{
+    union
+    {
+        TimerStandInThread instance;
+    };
+
+    TimerStandInKeeper() : instance() {}
+    ~TimerStandInKeeper()
+    {
+        if (! instance.running.load (std::memory_order_acquire))
+            instance.~TimerStandInThread();
+    }
+};
+
+TimerStandInThread& TimerStandInThread::get()
+{
+    static TimerStandInKeeper keeper;
+    return keeper.instance;
+}
 
 TimerStandIn::TimerStandIn (const TimerHeartbeat& h, std::chrono::milliseconds p, int missedTicks, std::function<void()> w)
     : heartbeat (h), period (p), patience (p * std::max (1, missedTicks)), work (std::move (w))

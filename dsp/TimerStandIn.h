@@ -31,10 +31,11 @@ private:
 // takes over again as soon as it beats. The work must be safe beside the timer's own run of it.
 //
 // One thread serves every stand-in of the process. It starts with the first stand-in and is
-// joined when the last one goes, so that no thread of the plug-in outlives its instances (a
-// library must not be unloaded with its thread running, and on Windows a thread cannot be
-// joined while the library is being unloaded). Never on the audio thread: construction and
-// destruction take a lock and may wait for a run of some stand-in's work in progress.
+// joined when the last one goes, so that no thread of the plug-in outlives its instances. While
+// it runs it keeps its module loaded (ModuleThread.h): a host that unloads the plug-in, or quits,
+// with instances still open neither pulls the code from under it nor waits for it. Never on the
+// audio thread: construction and destruction take a lock and may wait for a run of some
+// stand-in's work in progress.
 class TimerStandIn
 {
 public:

@@ -10,8 +10,9 @@
 
 namespace
 {
-// The host's own watchdog ends a hang after 30 s; this limit only catches wine itself hanging.
-constexpr int processTimeLimitSeconds = 60;
+// The host times each of its steps and ends a hang with a report of its threads; this limit
+// only catches wine itself hanging, and leaves room for wine's start-up on a loaded machine.
+constexpr int processTimeLimitSeconds = 300;
 
 class ThreadHostScenario : public ::testing::TestWithParam<threadhost::Scenario>
 {
@@ -46,6 +47,8 @@ TEST_P (ThreadHostScenario, PluginComesThrough)
     const auto result = host.run ({ GetParam().name }, processTimeLimitSeconds);
     EXPECT_EQ (result.exitCode, 0) << "(3: a call hung, 4: a crash, 124: wine hung)\n"
                                    << result.output << result.errors;
+    // A host that quits may be ended by its watcher once its exit code is set already.
+    EXPECT_FALSE (result.errors.contains ("hang:")) << result.output << result.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P (WindowsPlugin, ThreadHostScenario, ::testing::ValuesIn (threadhost::scenarios),

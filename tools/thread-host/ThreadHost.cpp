@@ -1,5 +1,7 @@
 #include "ThreadHost.h"
 
+#include "HangReport.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,7 +14,11 @@ namespace threadhost
 {
 namespace
 {
+// The step under way, the thread it runs on, and when it must be done (GetTickCount64).
 std::atomic<const char*> currentStep { "start" };
+std::atomic<DWORD> stepThread { 0 };
+std::atomic<ULONGLONG> stepDeadline { ~0ull };
+std::atomic<double> stepLimit { 0.0 };
 
 Vst2::VstIntPtr VSTCALLBACK hostCallback (Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32, Vst2::VstIntPtr,
                                           void*, float)
@@ -28,11 +34,23 @@ Vst2::VstIntPtr VSTCALLBACK hostCallback (Vst2::AEffect*, Vst2::VstInt32 opcode,
 
 LONG WINAPI reportCrash (EXCEPTION_POINTERS* info)
 {
-    std::fprintf (stderr, "crash: exception 0x%08lx at %p while: %s\n", info->ExceptionRecord->ExceptionCode,
-                  info->ExceptionRecord->ExceptionAddress, currentStep.load());
-    std::fflush (stderr);
+    report ("crash: exception 0x%08lx at %p on thread %lu while: %s\n", info->ExceptionRecord->ExceptionCode,
+            info->ExceptionRecord->ExceptionAddress, GetCurrentThreadId(), currentStep.load());
     TerminateProcess (GetCurrentProcess(), 4);
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Started before the plug-in is loaded, so that it runs even when a later thread could not start
+// (a hang under the loader lock holds every new thread back).
+DWORD WINAPI watch (void*)
+{
+    while (GetTickCount64() < stepDeadline.load())
+        Sleep (100);
+    report ("hang: not done %.0f s after it began, on thread %lu: %s; the host's threads:\n", stepLimit.load(),
+            stepThread.load(), currentStep.load());
+    reportThreads (GetCurrentProcess(), GetCurrentThreadId());
+    TerminateProcess (GetCurrentProcess(), 3);
+    return 0;
 }
 
 DWORD WINAPI runJob (void* job)
@@ -88,20 +106,25 @@ constexpr Vst2::VstInt32 oversamplingParameter = 5;
 constexpr float silence = 1.0e-4f;
 } // namespace
 
-void step (const char* what)
+void step (const char* what, double limitSeconds)
 {
+    stepDeadline = ~0ull;
     currentStep = what;
+    stepThread = GetCurrentThreadId();
+    stepLimit = limitSeconds;
+    stepDeadline = GetTickCount64() + (ULONGLONG) (limitSeconds * 1000.0);
 }
 
-void startWatchdog (double seconds)
+void startWatchdog()
 {
     SetUnhandledExceptionFilter (&reportCrash);
-    std::thread ([seconds] {
-        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
-        std::fprintf (stderr, "hang: not done after %.0f s, while: %s\n", seconds, currentStep.load());
-        std::fflush (stderr);
-        TerminateProcess (GetCurrentProcess(), 3);
-    }).detach();
+    const auto thread = CreateThread (nullptr, 0, &watch, nullptr, 0, nullptr);
+    if (thread == nullptr)
+    {
+        std::fprintf (stderr, "cannot start the watchdog\n");
+        ExitProcess (2);
+    }
+    CloseHandle (thread);
 }
 
 Library::Library (const std::wstring& path) : module (LoadLibraryW (path.c_str()))
@@ -190,11 +213,62 @@ std::string callEveryWindowThenPump()
     return left;
 }
 
-double playOversamplingChange (Vst2::AEffect* effect)
+namespace
+{
+void startAudio (Vst2::AEffect* effect)
 {
     dispatch (effect, Vst2::effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
     dispatch (effect, Vst2::effSetBlockSize, 0, blockSize);
     dispatch (effect, Vst2::effMainsChanged, 0, 1);
+}
+
+float sine (long long sample)
+{
+    return 0.5f * (float) std::sin (2.0 * 3.14159265358979 * 220.0 * (double) (sample % 48000) / sampleRate);
+}
+
+struct BackgroundPlayer
+{
+    Vst2::AEffect* effect;
+    std::atomic<int> blocks { 0 };
+};
+
+DWORD WINAPI playTillTheEnd (void* playerPointer)
+{
+    auto& player = *static_cast<BackgroundPlayer*> (playerPointer);
+    std::vector<float> inLeft (blockSize), inRight (blockSize), outLeft (blockSize), outRight (blockSize);
+    float* inputs[] = { inLeft.data(), inRight.data() };
+    float* outputs[] = { outLeft.data(), outRight.data() };
+    const auto start = std::chrono::steady_clock::now();
+    for (long long b = 0;; ++b)
+    {
+        std::this_thread::sleep_until (start + std::chrono::duration<double> ((double) b * blockSize / sampleRate));
+        for (int i = 0; i < blockSize; ++i)
+            inLeft[(size_t) i] = inRight[(size_t) i] = sine (b * blockSize + i);
+        player.effect->processReplacing (player.effect, inputs, outputs, blockSize);
+        ++player.blocks;
+    }
+}
+} // namespace
+
+void playInTheBackground (Vst2::AEffect* effect)
+{
+    startAudio (effect);
+    static BackgroundPlayer player { effect }; // the thread's till the process ends
+    const auto thread = CreateThread (nullptr, 0, &playTillTheEnd, &player, 0, nullptr);
+    if (thread == nullptr)
+    {
+        std::fprintf (stderr, "cannot start the audio thread\n");
+        ExitProcess (2);
+    }
+    CloseHandle (thread);
+    while (player.blocks.load() < 20)
+        pump (10);
+}
+
+double playOversamplingChange (Vst2::AEffect* effect)
+{
+    startAudio (effect);
 
     const double blockSeconds = blockSize / sampleRate;
     const int changeBlock = (int) std::lround (1.0 / blockSeconds);
@@ -212,7 +286,7 @@ double playOversamplingChange (Vst2::AEffect* effect)
             if (b == changeBlock)
                 effect->setParameter (effect, oversamplingParameter, 1.0f / 3.0f);
             for (int i = 0; i < blockSize; ++i)
-                inLeft[(size_t) i] = inRight[(size_t) i] = 0.5f * (float) std::sin (2.0 * 3.14159265358979 * 220.0 * (b * blockSize + i) / sampleRate);
+                inLeft[(size_t) i] = inRight[(size_t) i] = sine (b * blockSize + i);
             effect->processReplacing (effect, inputs, outputs, blockSize);
             for (int i = 0; i < blockSize; ++i)
                 peaks[(size_t) b] = std::max ({ peaks[(size_t) b], std::abs (outLeft[(size_t) i]),

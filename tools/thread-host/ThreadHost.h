@@ -17,11 +17,19 @@
 
 namespace threadhost
 {
-// What the host is doing, printed when the watchdog ends a hang or a crash ends the run.
-void step (const char* what);
-// Ends the process with exit code 3 when the run has not finished after `seconds`, and reports
-// a crash (exit code 4) with its code and address.
-void startWatchdog (double seconds);
+// Each step of a run has a time limit of its own, counted from its start, so that neither wine's
+// start-up nor the steps before count against it.
+constexpr double stepLimitSeconds = 30.0;
+// Loading the plug-in, creating the first effect and making its editor load and start much of
+// wine (its window system, OLE, fonts), which takes long on a loaded machine.
+constexpr double startUpLimitSeconds = 120.0;
+
+// What the host is doing from now on, and on which thread, with the time it may take.
+void step (const char* what, double limitSeconds = stepLimitSeconds);
+// Ends the process with exit code 3 when a step is not done within its limit, after reporting
+// the step and where every thread is; reports a crash (exit code 4) with its code, address and
+// thread.
+void startWatchdog();
 
 class Library
 {
@@ -66,6 +74,10 @@ private:
 // Calls every window this thread still has (WM_NULL) and runs its message loop for a while;
 // returns the class names of the plug-in's windows (JUCE_...) that are left after that.
 std::string callEveryWindowThenPump();
+
+// Starts an audio thread that plays a stereo sine at 48 kHz in 256-sample blocks at real-time
+// pace till the process ends, and returns once it has played a few blocks.
+void playInTheBackground (Vst2::AEffect* effect);
 
 // Plays a stereo sine at 48 kHz in 256-sample blocks at real-time pace on an audio thread while
 // this thread pumps messages; the oversampling parameter goes to 2x after 1 s. Returns the

@@ -1,6 +1,8 @@
 // qpa-thread-host <plugin.dll> <scenario>: runs one scenario of ThreadHostScenarios.h as a
 // Windows host would, and exits 0 when the plug-in came through it; 1 when it misbehaved, 3 when
-// a call hung, 4 on a crash.
+// a call hung, 4 on a crash. Every hang is reported on stderr ("hang: ..."): a host that hangs
+// while it quits may keep the exit code it quit with.
+#include "HangReport.h"
 #include "ThreadHost.h"
 #include "ThreadHostScenarios.h"
 
@@ -13,13 +15,35 @@ using namespace threadhost;
 
 namespace
 {
-constexpr double timeLimitSeconds = 30.0;
+void openEditorAndIdle (Vst2::AEffect* effect, const HostWindow& window)
+{
+    step ("opening the editor", startUpLimitSeconds);
+    dispatch (effect, Vst2::effEditOpen, 0, 0, window.handle());
+    step ("idling the editor");
+    for (int i = 0; i < 20; ++i)
+    {
+        dispatch (effect, Vst2::effEditIdle);
+        pump (20);
+    }
+}
+
+// Ends the process as the scenario's host does, or returns when it ends by returning from main.
+void quit (const Scenario& scenario, int result)
+{
+    std::printf ("%s: %s so far, quitting with the effect open\n", scenario.name, result == 0 ? "passed" : "failed");
+    std::fflush (stdout);
+    step ("quitting with the effect open", quitWithinSeconds);
+    watchTheExit (quitWithinSeconds);
+    if (scenario.end == End::exitProcessWithItOpen)
+        ExitProcess ((UINT) result);
+}
 
 int run (const Scenario& scenario, const std::wstring& pluginPath)
 {
+    step ("loading the plug-in", startUpLimitSeconds);
     Library library (pluginPath);
     Vst2::AEffect* effect = nullptr;
-    step ("creating the effect");
+    step ("creating the effect", startUpLimitSeconds);
     if (scenario.createdOn == On::endedThread)
         onEndedThread ([&] { effect = library.createEffect(); });
     else
@@ -32,7 +56,7 @@ int run (const Scenario& scenario, const std::wstring& pluginPath)
 
     if (scenario.editorSizeAsked)
     {
-        step ("asking for the editor's size");
+        step ("asking for the editor's size", startUpLimitSeconds);
         Vst2::ERect* rect = nullptr;
         if (dispatch (effect, Vst2::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
         {
@@ -44,15 +68,8 @@ int run (const Scenario& scenario, const std::wstring& pluginPath)
 
     if (scenario.editorOpenedAndClosed)
     {
-        step ("opening the editor");
         const HostWindow window;
-        dispatch (effect, Vst2::effEditOpen, 0, 0, window.handle());
-        step ("idling the editor");
-        for (int i = 0; i < 20; ++i)
-        {
-            dispatch (effect, Vst2::effEditIdle);
-            pump (20);
-        }
+        openEditorAndIdle (effect, window);
         step ("closing the editor");
         dispatch (effect, Vst2::effEditClose);
     }
@@ -70,6 +87,35 @@ int run (const Scenario& scenario, const std::wstring& pluginPath)
             result = 1;
     }
 
+    // Left open when the host quits or unloads: the process's till it ends.
+    static std::unique_ptr<HostWindow> editorWindow;
+    if (scenario.editorLeftOpen)
+    {
+        editorWindow = std::make_unique<HostWindow>();
+        openEditorAndIdle (effect, *editorWindow);
+    }
+    if (scenario.playsToTheEnd)
+    {
+        step ("starting to play till the end");
+        playInTheBackground (effect);
+    }
+
+    switch (scenario.end)
+    {
+        case End::exitProcessWithItOpen:
+        case End::returnFromMainWithItOpen:
+            quit (scenario, result);
+            return result;
+        case End::unloadWithItOpen:
+            step ("unloading the plug-in with the effect open");
+            library.unload();
+            step ("calling the GUI thread's windows and running its message loop after the unload");
+            callEveryWindowThenPump();
+            quit (scenario, result);
+            return result;
+        case End::closeThenUnload: break;
+    }
+
     step ("closing the effect");
     if (scenario.lastClosedOn == On::endedThread)
         onEndedThread ([&] { dispatch (effect, Vst2::effClose); });
@@ -78,6 +124,11 @@ int run (const Scenario& scenario, const std::wstring& pluginPath)
 
     step ("unloading the plug-in");
     library.unload();
+    if (GetModuleHandleW (pluginPath.c_str()) != nullptr)
+    {
+        std::printf ("the plug-in is still loaded after its last close and the unload\n");
+        result = 1;
+    }
     step ("calling the GUI thread's windows and running its message loop after the unload");
     const auto left = callEveryWindowThenPump();
     if (! left.empty())
@@ -85,12 +136,16 @@ int run (const Scenario& scenario, const std::wstring& pluginPath)
         std::printf ("windows of the plug-in left after the unload: %s\n", left.c_str());
         result = 1;
     }
+    std::printf ("%s: %s\n", scenario.name, result == 0 ? "passed" : "failed");
+    std::fflush (stdout);
     return result;
 }
 } // namespace
 
 int wmain (int argc, wchar_t** argv)
 {
+    if (argc == 4 && std::wstring (argv[1]) == L"--watch-exit")
+        return watchExit (argv[2], argv[3]);
     if (argc != 3)
     {
         std::fprintf (stderr, "usage: qpa-thread-host <plugin.dll> <scenario>\n");
@@ -101,11 +156,8 @@ int wmain (int argc, wchar_t** argv)
     {
         if (wanted != std::wstring (scenario.name, scenario.name + std::strlen (scenario.name)))
             continue;
-        startWatchdog (timeLimitSeconds);
-        const int result = run (scenario, argv[1]);
-        std::printf ("%s: %s\n", scenario.name, result == 0 ? "passed" : "failed");
-        std::fflush (stdout);
-        return result;
+        startWatchdog();
+        return run (scenario, argv[1]);
     }
     std::fprintf (stderr, "no scenario %ls\n", argv[2]);
     return 2;

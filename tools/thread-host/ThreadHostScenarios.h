@@ -13,6 +13,21 @@ enum class On
     endedThread
 };
 
+// How a run ends.
+enum class End
+{
+    // Closes the effect, unloads the plug-in, then calls every window its GUI thread still has and
+    // runs that thread's message loop, and expects no window of the plug-in's left.
+    closeThenUnload,
+    // Quits with the effect open, as hosts and crash handlers do: ExitProcess, or a return from
+    // main. The process must end promptly.
+    exitProcessWithItOpen,
+    returnFromMainWithItOpen,
+    // Unloads the plug-in with the effect open, against the interface's rule, then calls every
+    // window of its GUI thread and runs its message loop, and returns from main.
+    unloadWithItOpen
+};
+
 struct Scenario
 {
     const char* name;
@@ -21,10 +36,11 @@ struct Scenario
     bool editorOpenedAndClosed;   // the GUI thread opens the editor in a window of its own and closes it
     bool playsOversamplingChange; // played at real-time pace, with an oversampling change after 1 s
     On lastClosedOn;
+    End end = End::closeThenUnload;
+    bool editorLeftOpen = false; // the GUI thread opens the editor and idles it, and leaves it open
+    bool playsToTheEnd = false;  // an audio thread plays at real-time pace till the process ends
 };
 
-// Every one unloads the plug-in after the last close, then calls every window its GUI thread
-// still has and runs that thread's message loop, and expects no window of the plug-in's left.
 constexpr Scenario scenarios[] = {
     { "EditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, false, On::guiThread },
     { "OversamplingChangeAfterEditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, true,
@@ -34,7 +50,18 @@ constexpr Scenario scenarios[] = {
     { "LastCloseOnAnotherThreadAfterTheEditorThenUnload", On::guiThread, true, true, false, On::endedThread },
     { "LastCloseOnAnotherThreadAfterEditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, false,
       On::endedThread },
+    { "QuitWithTheEffectOpen", On::guiThread, false, false, false, On::guiThread, End::exitProcessWithItOpen },
+    { "QuitWithTheEditorOpen", On::guiThread, false, false, false, On::guiThread, End::exitProcessWithItOpen, true },
+    { "QuitWhileItPlays", On::guiThread, false, false, false, On::guiThread, End::returnFromMainWithItOpen, false,
+      true },
+    { "UnloadWithTheEffectOpenThenRunTheMessageLoop", On::guiThread, false, false, false, On::guiThread,
+      End::unloadWithItOpen },
+    { "UnloadWhileItPlaysWithTheEditorOpenThenRunTheMessageLoop", On::guiThread, false, false, false, On::guiThread,
+      End::unloadWithItOpen, true, true },
 };
+
+// A host that quits has ended within this time.
+constexpr double quitWithinSeconds = 20.0;
 
 // After the oversampling change the sound is back within this time, as when the GUI thread
 // creates the effect (1.5 s).
