@@ -2,8 +2,11 @@
 #include "Vst2X11Atoms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__) || defined(__FreeBSD__)
@@ -16,27 +19,55 @@
 
 namespace
 {
-std::recursive_mutex& lock()
+std::mutex& lock()
 {
-    static std::recursive_mutex instance;
+    static std::mutex instance;
     return instance;
 }
 
+// The thread holding lock() for its Scopes; only that thread ever finds its own id here.
+std::atomic<std::thread::id> owner {};
+
 // Under lock().
+int depth = 0;   // the owner's Scopes
+int holders = 0; // outermost Scopes not yet ended, those stepped out for a call to the host included
+bool idling = false;
 std::vector<const Vst2::AEffect*> withEditor;
 
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
-// JUCE's thread stopped for the outermost Scope. The initialiser goes last: when the loop goes it
-// restarts JUCE's thread, and after the last close it then ends it and JUCE shuts down, as the
-// close of the last effect does (a message manager left behind refuses every later message).
+// JUCE's thread stopped while any thread has a Scope. The initialiser goes last: when the loop
+// goes it restarts JUCE's thread, and after the last close it then ends it and JUCE shuts down,
+// as the close of the last effect does (a message manager left behind refuses every later message).
 struct HostDriven
 {
     juce::ScopedJuceInitialiser_GUI juce;
     juce::SharedResourcePointer<juce::HostDrivenEventLoop> loop;
 };
-int depth = 0;                  // under lock()
 std::optional<HostDriven> held; // under lock()
 #endif
+
+bool ownsTheLock() noexcept
+{
+    return owner.load (std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+void becomeOwner (int scopes)
+{
+    depth = scopes;
+    owner.store (std::this_thread::get_id(), std::memory_order_relaxed);
+#if QPA_HOST_DRIVEN_MESSAGE_THREAD
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+#endif
+}
+
+// The owner's Scopes, handed back with the lock.
+int stepOut() noexcept
+{
+    owner.store (std::thread::id(), std::memory_order_relaxed);
+    const auto scopes = std::exchange (depth, 0);
+    lock().unlock();
+    return scopes;
+}
 } // namespace
 
 bool Vst2MessageThread::needsMessageThread (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept
@@ -71,12 +102,18 @@ bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, 
 
 Vst2MessageThread::Scope::Scope()
 {
+    if (ownsTheLock())
+    {
+        becomeOwner (depth + 1);
+        return;
+    }
+
     lock().lock();
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
     try
     {
         // JUCE's thread opens JUCE's display when it first starts, here or in the call.
-        if (depth == 0)
+        if (holders == 0)
         {
             Vst2X11Atoms::createBeforeJuceLooksThemUp();
             held.emplace();
@@ -87,18 +124,44 @@ Vst2MessageThread::Scope::Scope()
         lock().unlock();
         throw;
     }
-    ++depth;
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 #endif
+    ++holders;
+    becomeOwner (1);
 }
 
 Vst2MessageThread::Scope::~Scope()
 {
+    if (--depth > 0)
+        return;
+    owner.store (std::thread::id(), std::memory_order_relaxed);
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
-    if (--depth == 0)
+    if (holders == 1)
         held.reset();
 #endif
+    --holders;
     lock().unlock();
+}
+
+Vst2MessageThread::HostCall::HostCall()
+{
+    if (ownsTheLock())
+        scopes = stepOut();
+}
+
+Vst2MessageThread::HostCall::~HostCall()
+{
+    if (scopes == 0)
+        return;
+    lock().lock();
+    becomeOwner (scopes);
+}
+
+Vst2MessageThread::Idle::Idle() : first (! idling) { idling = true; }
+
+Vst2MessageThread::Idle::~Idle()
+{
+    if (first)
+        idling = false;
 }
 
 bool Vst2MessageThread::hasEditor (const Vst2::AEffect& effect) noexcept

@@ -16,8 +16,9 @@
 // the message it is handling). And JUCE's own thread restarts only once the call is done, not half
 // way through a close that deletes an open editor, when it would still paint that editor.
 //
-// On Windows only creation and effClose take the lock, one at a time (the creating host is
-// remembered for the calls JUCE's client makes while creating).
+// The lock is never held across a call to the host (see HostCall).
+//
+// On Windows only creation and effClose take the lock, one at a time.
 #include "Vst2Declarations.h"
 
 namespace Vst2MessageThread
@@ -29,8 +30,7 @@ bool needsMessageThread (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstI
 // Whether the dispatcher call is made under a Scope.
 bool isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept;
 
-// Held around creating an effect and around each call above. Re-entrant on the same thread (a
-// host may answer a callback made during idle with another call).
+// Held around creating an effect and around each call above. Re-entrant on the same thread.
 class Scope
 {
 public:
@@ -38,6 +38,40 @@ public:
     ~Scope();
     Scope (const Scope&) = delete;
     Scope& operator= (const Scope&) = delete;
+};
+
+// Held around every call the plug-in makes to the host. A thread inside Scopes steps out of them
+// for the call and back in afterwards (as JUCE's message thread again): the host may answer by
+// waiting for another of its threads, which may call any other effect meanwhile. JUCE's own
+// message thread stays stopped until every Scope, the ones stepped out of included, has ended.
+// Lock-free on a thread outside every Scope (the audio thread asks for the time).
+class HostCall
+{
+public:
+    HostCall();
+    ~HostCall();
+    HostCall (const HostCall&) = delete;
+    HostCall& operator= (const HostCall&) = delete;
+
+private:
+    int scopes = 0; // stepped out of
+};
+
+// Held around effEditIdle inside its Scope. JUCE's event dispatch is not re-entrant, and an idle
+// whose event calls the host is still inside it while the host makes other calls: another idle
+// meanwhile, on any thread, leaves the events to the one under way.
+class Idle
+{
+public:
+    Idle();
+    ~Idle();
+    Idle (const Idle&) = delete;
+    Idle& operator= (const Idle&) = delete;
+
+    bool dispatches() const noexcept { return first; }
+
+private:
+    bool first;
 };
 
 // Whether JUCE's client holds an editor for the effect, as its editor calls answered. Inside a Scope.
