@@ -107,7 +107,7 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
 
         if (Vst2MessageThread::isItsCall (opcode, index, value))
         {
-            const Vst2MessageThread::Scope scope;
+            const Vst2MessageThread::Scope scope (effect);
             if (Vst2Instances::find (effect) != record)
                 return 0; // closed meanwhile on another thread
             return dispatchInScope (*record, effect, opcode, index, value, ptr, opt);
@@ -155,7 +155,7 @@ float VSTCALLBACK guardedGetParameter (Vst2::AEffect* effect, Vst2::VstInt32 ind
 
 Vst2::AEffect* createEffect (Vst2::audioMasterCallback audioMaster)
 {
-    const Vst2MessageThread::Scope scope;
+    const Vst2MessageThread::Scope scope (nullptr);
     auto& record = Vst2Instances::reserve (audioMaster);
     Vst2HostCallback::setCreatingHost (audioMaster);
     auto* effect = juceVstPluginMain (&Vst2HostCallback::forward);

@@ -50,7 +50,7 @@ Vst2::VstIntPtr VSTCALLBACK Vst2HostCallback::forward (Vst2::AEffect* effect, Vs
         return 0;
 
     const auto result = [&] {
-        const Vst2MessageThread::HostCall outsideOurLock;
+        const Vst2MessageThread::HostCall outsideOurTurn (record != nullptr ? effect : nullptr);
         return host (effect, opcode, index, value, ptr, opt);
     }();
     if (opcode != Vst2::audioMasterGetTime)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -19,23 +20,34 @@
 
 namespace
 {
-std::mutex& lock()
+// Whose turn it is. The turn is waited for on a condition, not held as a mutex: a thread that
+// gets it back after a call to the host may hold a lock of JUCE's, which the holder of a turn
+// takes as well (a parameter's listener lock), and no mutex is ever held across a call.
+struct Turns
 {
-    static std::mutex instance;
+    std::mutex mutex; // held only to read and change the fields below
+    std::condition_variable changed;
+    // Effects whose calls to the host are under way, stepped out of Scopes, and on which thread.
+    std::vector<std::pair<const Vst2::AEffect*, std::thread::id>> inHostCalls;
+};
+
+Turns& turns()
+{
+    static Turns instance;
     return instance;
 }
 
-// The thread holding lock() for its Scopes; only that thread ever finds its own id here.
+// The thread whose turn it is, written under turns().mutex; only that thread finds its own id.
 std::atomic<std::thread::id> owner {};
 
-// Under lock().
-int depth = 0;   // the owner's Scopes
-int holders = 0; // outermost Scopes not yet ended, those stepped out for a call to the host included
+// The turn's, used only by the thread whose turn it is.
+int depth = 0;   // its Scopes
+int holders = 0; // outermost Scopes not yet ended, those stepped out of included
 bool idling = false;
 std::vector<const Vst2::AEffect*> withEditor;
 
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
-// JUCE's thread stopped while any thread has a Scope. The initialiser goes last: when the loop
+// JUCE's thread stopped while any Scope is under way. The initialiser goes last: when the loop
 // goes it restarts JUCE's thread, and after the last close it then ends it and JUCE shuts down,
 // as the close of the last effect does (a message manager left behind refuses every later message).
 struct HostDriven
@@ -43,30 +55,49 @@ struct HostDriven
     juce::ScopedJuceInitialiser_GUI juce;
     juce::SharedResourcePointer<juce::HostDrivenEventLoop> loop;
 };
-std::optional<HostDriven> held; // under lock()
+std::optional<HostDriven> held;
 #endif
 
-bool ownsTheLock() noexcept
+bool isMyTurn() noexcept
 {
     return owner.load (std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
-void becomeOwner (int scopes)
+// Under turns().mutex.
+bool inHostCallElsewhere (const Vst2::AEffect* effect, bool anyEffect)
 {
-    depth = scopes;
-    owner.store (std::this_thread::get_id(), std::memory_order_relaxed);
+    const auto me = std::this_thread::get_id();
+    const auto& calls = turns().inHostCalls;
+    return std::any_of (calls.begin(), calls.end(), [&] (const auto& call) {
+        return call.second != me && (anyEffect || (effect != nullptr && call.first == effect));
+    });
+}
+
+void becomeMessageThread()
+{
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 #endif
 }
 
-// The owner's Scopes, handed back with the lock.
-int stepOut() noexcept
+void takeTurn (const Vst2::AEffect* effect)
 {
-    owner.store (std::thread::id(), std::memory_order_relaxed);
-    const auto scopes = std::exchange (depth, 0);
-    lock().unlock();
-    return scopes;
+    auto& t = turns();
+    std::unique_lock<std::mutex> hold (t.mutex);
+    t.changed.wait (hold, [effect] {
+        return owner.load (std::memory_order_relaxed) == std::thread::id() && ! inHostCallElsewhere (effect, false);
+    });
+    owner.store (std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+void giveTurn()
+{
+    auto& t = turns();
+    {
+        const std::lock_guard<std::mutex> hold (t.mutex);
+        owner.store (std::thread::id(), std::memory_order_relaxed);
+    }
+    t.changed.notify_all();
 }
 } // namespace
 
@@ -100,15 +131,17 @@ bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, 
 #endif
 }
 
-Vst2MessageThread::Scope::Scope()
+Vst2MessageThread::Scope::Scope (const Vst2::AEffect* effect)
 {
-    if (ownsTheLock())
+    if (isMyTurn())
     {
-        becomeOwner (depth + 1);
+        ++depth;
+        becomeMessageThread();
         return;
     }
 
-    lock().lock();
+    takeTurn (effect);
+    depth = 1;
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
     try
     {
@@ -121,42 +154,70 @@ Vst2MessageThread::Scope::Scope()
     }
     catch (...)
     {
-        lock().unlock();
+        depth = 0;
+        giveTurn();
         throw;
     }
 #endif
     ++holders;
-    becomeOwner (1);
+    becomeMessageThread();
 }
 
 Vst2MessageThread::Scope::~Scope()
 {
     if (--depth > 0)
         return;
-    owner.store (std::thread::id(), std::memory_order_relaxed);
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
     if (holders == 1)
         held.reset();
 #endif
     --holders;
-    lock().unlock();
+    giveTurn();
 }
 
-Vst2MessageThread::HostCall::HostCall()
+Vst2MessageThread::HostCall::HostCall (const Vst2::AEffect* effectCalling) : effect (effectCalling)
 {
-    if (ownsTheLock())
-        scopes = stepOut();
+    if (! isMyTurn())
+        return;
+    scopes = std::exchange (depth, 0);
+    auto& t = turns();
+    {
+        const std::lock_guard<std::mutex> hold (t.mutex);
+        t.inHostCalls.emplace_back (effect, std::this_thread::get_id());
+        owner.store (std::thread::id(), std::memory_order_relaxed);
+    }
+    t.changed.notify_all();
 }
 
 Vst2MessageThread::HostCall::~HostCall()
 {
     if (scopes == 0)
         return;
-    lock().lock();
-    becomeOwner (scopes);
+    auto& t = turns();
+    {
+        // The effect stays marked until the turn is back: its own calls wait meanwhile.
+        std::unique_lock<std::mutex> hold (t.mutex);
+        t.changed.wait (hold, [] { return owner.load (std::memory_order_relaxed) == std::thread::id(); });
+        owner.store (std::this_thread::get_id(), std::memory_order_relaxed);
+        const auto mine = std::find (t.inHostCalls.begin(), t.inHostCalls.end(),
+                                     std::make_pair (effect, std::this_thread::get_id()));
+        if (mine != t.inHostCalls.end())
+            t.inHostCalls.erase (mine);
+    }
+    depth = scopes;
+    becomeMessageThread();
 }
 
-Vst2MessageThread::Idle::Idle() : first (! idling) { idling = true; }
+Vst2MessageThread::Idle::Idle() : first (! idling)
+{
+    if (first)
+    {
+        const std::lock_guard<std::mutex> hold (turns().mutex);
+        first = ! inHostCallElsewhere (nullptr, true);
+    }
+    if (first)
+        idling = true;
+}
 
 Vst2MessageThread::Idle::~Idle()
 {

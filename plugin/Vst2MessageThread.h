@@ -30,36 +30,44 @@ bool needsMessageThread (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstI
 // Whether the dispatcher call is made under a Scope.
 bool isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept;
 
-// Held around creating an effect and around each call above. Re-entrant on the same thread.
+// Held around creating an effect (for no effect yet) and around each call above. Re-entrant on
+// the same thread. Waits while another thread is inside a call to the host for the same effect
+// (see HostCall).
 class Scope
 {
 public:
-    Scope();
+    explicit Scope (const Vst2::AEffect* effect);
     ~Scope();
     Scope (const Scope&) = delete;
     Scope& operator= (const Scope&) = delete;
 };
 
-// Held around every call the plug-in makes to the host. A thread inside Scopes steps out of them
-// for the call and back in afterwards (as JUCE's message thread again): the host may answer by
-// waiting for another of its threads, which may call any other effect meanwhile. JUCE's own
-// message thread stays stopped until every Scope, the ones stepped out of included, has ended.
-// Lock-free on a thread outside every Scope (the audio thread asks for the time).
+// Held around every call the plug-in makes to the host for the effect (none while one is being
+// created). A thread inside Scopes steps out of them for the call, and back in afterwards as
+// JUCE's message thread again: the host may answer by waiting for another of its threads, which
+// may call any other effect meanwhile. The effect's own calls wait for the call to the host:
+// JUCE holds the parameter's listener lock across a change and a gesture it reports, and the
+// effect's editor calls take that lock too. JUCE's own message thread stays stopped until every
+// Scope, the ones stepped out of included, has ended. Lock-free on a thread outside every Scope
+// (the audio thread asks for the time).
 class HostCall
 {
 public:
-    HostCall();
+    explicit HostCall (const Vst2::AEffect* effect);
     ~HostCall();
     HostCall (const HostCall&) = delete;
     HostCall& operator= (const HostCall&) = delete;
 
 private:
+    const Vst2::AEffect* effect;
     int scopes = 0; // stepped out of
 };
 
 // Held around effEditIdle inside its Scope. JUCE's event dispatch is not re-entrant, and an idle
 // whose event calls the host is still inside it while the host makes other calls: another idle
-// meanwhile, on any thread, leaves the events to the one under way.
+// meanwhile, on any thread, leaves the events to the one under way. So does an idle while
+// another thread is inside a call to the host, which may hold a lock of JUCE's that the events
+// need.
 class Idle
 {
 public:
