@@ -33,8 +33,8 @@ std::atomic<Vst2::AEffectDispatcherProc> juceDispatcher { nullptr };
 std::atomic<Vst2::AEffectSetParameterProc> juceSetParameter { nullptr };
 std::atomic<Vst2::AEffectGetParameterProc> juceGetParameter { nullptr };
 
-// Effects are created and closed one at a time, under Vst2MessageThread's lock, which a creation
-// leaves only while it waits for the host (JUCE's client asks for the host's version); the calls
+// Effects are created and closed one at a time, in Vst2MessageThread's turns, which a creation
+// gives up only while it waits for the host (JUCE's client asks for the host's version); the calls
 // JUCE's client makes while creating an effect reach the host that creates it. On Linux JUCE's
 // client shares one message thread and one message manager among its effects: the last close
 // stops the thread, which leaves the message manager refusing every message for good when

@@ -5,20 +5,22 @@
 // On Linux JUCE 7's VST2 client shares one message thread among its effects, and stops it while
 // an editor exists (made by effEditGetRect or effEditOpen, kept until effEditClose or effClose):
 // then the thread that made the editor, and after it whichever thread last sent effEditIdle, is
-// taken for the message thread, and JUCE's own thread restarts when the last editor goes. Closing an effect takes JUCE's message manager lock, which
-// from any other thread waits until the message thread runs, and while an editor exists that is
-// only inside the host's next effEditIdle: a host whose GUI thread waits for the closing thread,
-// or is blocked by it, or has ended, never sends it. So every such call (creating or closing an
-// effect, the editor calls, idle, and the vendor call that rescales the editor) is made under one
-// lock of ours, with JUCE's own thread stopped and the caller made the message thread for the
-// call, as JUCE does for an editor's first call: the message manager lock is then the caller's
-// at once and nothing waits for a thread of the host's (stopping JUCE's own thread waits only for
-// the message it is handling). And JUCE's own thread restarts only once the call is done, not half
-// way through a close that deletes an open editor, when it would still paint that editor.
+// taken for the message thread, and JUCE's own thread restarts when the last editor goes.
+// Closing an effect takes JUCE's message manager lock, which from any other thread waits until
+// the message thread runs, and while an editor exists that is only inside the host's next
+// effEditIdle: a host whose GUI thread waits for the closing thread, or is blocked by it, or has
+// ended, never sends it. So every such call (creating or closing an effect, the editor calls,
+// idle, and the vendor call that rescales the editor) is made in turn, one thread at a time, with
+// JUCE's own thread stopped and the caller made the message thread for the call, as JUCE does
+// for an editor's first call: the message manager lock is then the caller's at once and nothing
+// waits for a thread of the host's (stopping JUCE's own thread waits only for the message it is
+// handling). And JUCE's own thread restarts only once the call is done, not half way through a
+// close that deletes an open editor, when it would still paint that editor.
 //
-// The lock is never held across a call to the host (see HostCall).
+// No lock of ours is held across a call to the host: the caller gives up its turn for it (see
+// HostCall), so that the host may call other effects meanwhile from any thread.
 //
-// On Windows only creation and effClose take the lock, one at a time.
+// On Windows only creation and effClose take turns.
 #include "Vst2Declarations.h"
 
 namespace Vst2MessageThread
