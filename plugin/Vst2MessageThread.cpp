@@ -177,7 +177,7 @@ Vst2MessageThread::Scope::~Scope()
 
 Vst2MessageThread::HostCall::HostCall (const Vst2::AEffect* effectCalling) : effect (effectCalling)
 {
-    if (! isMyTurn())
+    if (! isMyTurn() || depth == 0) // outside every Scope, or ending the last one
         return;
     scopes = std::exchange (depth, 0);
     auto& t = turns();
