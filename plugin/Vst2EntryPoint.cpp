@@ -33,12 +33,14 @@ std::atomic<Vst2::AEffectDispatcherProc> juceDispatcher { nullptr };
 std::atomic<Vst2::AEffectSetParameterProc> juceSetParameter { nullptr };
 std::atomic<Vst2::AEffectGetParameterProc> juceGetParameter { nullptr };
 
-// Effects are created and closed one at a time, under Vst2MessageThread's lock. The calls JUCE's
-// client makes while creating an effect then reach the host that creates it. And on Linux JUCE's
+// Effects are created and closed one at a time, in Vst2MessageThread's turns, which a creation
+// gives up only while it waits for the host (JUCE's client asks for the host's version); the calls
+// JUCE's client makes while creating an effect reach the host that creates it. On Linux JUCE's
 // client shares one message thread and one message manager among its effects: the last close
 // stops the thread, which leaves the message manager refusing every message for good when
-// another effect is being created at that moment. One at a time, the last effect takes both down
-// together and the next creation starts afresh. JUCE counts its initialisers without a lock, too.
+// another effect is being created at that moment. One at a time, and with JUCE kept up while
+// any creation is under way, the last effect takes both down together and the next creation
+// starts afresh. JUCE counts its initialisers without a lock, too.
 
 Vst2::VstIntPtr forward (Vst2Instance& record, Vst2::AEffect* effect, Vst2::VstInt32 opcode, Vst2::VstInt32 index,
                          Vst2::VstIntPtr value, void* ptr, float opt)
@@ -71,6 +73,11 @@ Vst2::VstIntPtr dispatchInScope (Vst2Instance& record, Vst2::AEffect* effect, Vs
             endModalStates();
             Vst2MessageThread::setHasEditor (*effect, false);
             return forward (record, effect, opcode, index, value, ptr, opt);
+        case Vst2::effEditIdle:
+        {
+            const Vst2MessageThread::Idle idle;
+            return idle.dispatches() ? forward (record, effect, opcode, index, value, ptr, opt) : 0;
+        }
         case Vst2::effClose:
         {
             const Vst2WindowsMessageThread::Closing closing;
@@ -100,7 +107,7 @@ Vst2::VstIntPtr VSTCALLBACK guardedDispatcher (Vst2::AEffect* effect, Vst2::VstI
 
         if (Vst2MessageThread::isItsCall (opcode, index, value))
         {
-            const Vst2MessageThread::Scope scope;
+            const Vst2MessageThread::Scope scope (effect);
             if (Vst2Instances::find (effect) != record)
                 return 0; // closed meanwhile on another thread
             return dispatchInScope (*record, effect, opcode, index, value, ptr, opt);
@@ -148,7 +155,7 @@ float VSTCALLBACK guardedGetParameter (Vst2::AEffect* effect, Vst2::VstInt32 ind
 
 Vst2::AEffect* createEffect (Vst2::audioMasterCallback audioMaster)
 {
-    const Vst2MessageThread::Scope scope;
+    const Vst2MessageThread::Scope scope (nullptr);
     auto& record = Vst2Instances::reserve (audioMaster);
     Vst2HostCallback::setCreatingHost (audioMaster);
     auto* effect = juceVstPluginMain (&Vst2HostCallback::forward);

@@ -1,6 +1,7 @@
 #include "Vst2HostCallback.h"
 
 #include "Vst2Instances.h"
+#include "Vst2MessageThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +9,8 @@
 
 namespace
 {
-std::atomic<Vst2::audioMasterCallback> creatingHost { nullptr };
+// Per thread: while one thread's creation waits for its host, another thread may create an effect.
+thread_local Vst2::audioMasterCallback creatingHost = nullptr;
 
 // Far inside int64 after rounding, and still millions of years at any audio rate.
 constexpr double maxSamplePosition = 4.0e18;
@@ -34,7 +36,7 @@ void makeConvertible (Vst2::VstTimeInfo& time) noexcept
 
 void Vst2HostCallback::setCreatingHost (Vst2::audioMasterCallback host) noexcept
 {
-    creatingHost.store (host, std::memory_order_release);
+    creatingHost = host;
 }
 
 Vst2::VstIntPtr VSTCALLBACK Vst2HostCallback::forward (Vst2::AEffect* effect, Vst2::VstInt32 opcode,
@@ -43,11 +45,14 @@ Vst2::VstIntPtr VSTCALLBACK Vst2HostCallback::forward (Vst2::AEffect* effect, Vs
 {
     auto* record = Vst2Instances::find (effect);
     const auto host = record != nullptr ? record->host.load (std::memory_order_acquire)
-                                        : creatingHost.load (std::memory_order_acquire);
+                                        : creatingHost;
     if (host == nullptr)
         return 0;
 
-    const auto result = host (effect, opcode, index, value, ptr, opt);
+    const auto result = [&] {
+        const Vst2MessageThread::HostCall outsideOurTurn (record != nullptr ? effect : nullptr);
+        return host (effect, opcode, index, value, ptr, opt);
+    }();
     if (opcode != Vst2::audioMasterGetTime)
         return result;
 

@@ -2,8 +2,12 @@
 #include "Vst2X11Atoms.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__) || defined(__FreeBSD__)
@@ -16,27 +20,85 @@
 
 namespace
 {
-std::recursive_mutex& lock()
+// Whose turn it is. The turn is waited for on a condition, not held as a mutex: a thread that
+// gets it back after a call to the host may hold a lock of JUCE's, which the holder of a turn
+// takes as well (a parameter's listener lock), and no mutex is ever held across a call.
+struct Turns
 {
-    static std::recursive_mutex instance;
+    std::mutex mutex; // held only to read and change the fields below
+    std::condition_variable changed;
+    // Effects whose calls to the host are under way, stepped out of Scopes, and on which thread.
+    std::vector<std::pair<const Vst2::AEffect*, std::thread::id>> inHostCalls;
+};
+
+Turns& turns()
+{
+    static Turns instance;
     return instance;
 }
 
-// Under lock().
+// The thread whose turn it is, written under turns().mutex; only that thread finds its own id.
+std::atomic<std::thread::id> owner {};
+
+// The turn's, used only by the thread whose turn it is.
+int depth = 0;   // its Scopes
+int holders = 0; // outermost Scopes not yet ended, those stepped out of included
+bool idling = false;
 std::vector<const Vst2::AEffect*> withEditor;
 
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
-// JUCE's thread stopped for the outermost Scope. The initialiser goes last: when the loop goes it
-// restarts JUCE's thread, and after the last close it then ends it and JUCE shuts down, as the
-// close of the last effect does (a message manager left behind refuses every later message).
+// JUCE's thread stopped while any Scope is under way. The initialiser goes last: when the loop
+// goes it restarts JUCE's thread, and after the last close it then ends it and JUCE shuts down,
+// as the close of the last effect does (a message manager left behind refuses every later message).
 struct HostDriven
 {
     juce::ScopedJuceInitialiser_GUI juce;
     juce::SharedResourcePointer<juce::HostDrivenEventLoop> loop;
 };
-int depth = 0;                  // under lock()
-std::optional<HostDriven> held; // under lock()
+std::optional<HostDriven> held;
 #endif
+
+bool isMyTurn() noexcept
+{
+    return owner.load (std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+// Under turns().mutex.
+bool inHostCallElsewhere (const Vst2::AEffect* effect, bool anyEffect)
+{
+    const auto me = std::this_thread::get_id();
+    const auto& calls = turns().inHostCalls;
+    return std::any_of (calls.begin(), calls.end(), [&] (const auto& call) {
+        return call.second != me && (anyEffect || (effect != nullptr && call.first == effect));
+    });
+}
+
+void becomeMessageThread()
+{
+#if QPA_HOST_DRIVEN_MESSAGE_THREAD
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+#endif
+}
+
+void takeTurn (const Vst2::AEffect* effect)
+{
+    auto& t = turns();
+    std::unique_lock<std::mutex> hold (t.mutex);
+    t.changed.wait (hold, [effect] {
+        return owner.load (std::memory_order_relaxed) == std::thread::id() && ! inHostCallElsewhere (effect, false);
+    });
+    owner.store (std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+void giveTurn()
+{
+    auto& t = turns();
+    {
+        const std::lock_guard<std::mutex> hold (t.mutex);
+        owner.store (std::thread::id(), std::memory_order_relaxed);
+    }
+    t.changed.notify_all();
+}
 } // namespace
 
 bool Vst2MessageThread::needsMessageThread (Vst2::VstInt32 opcode, Vst2::VstInt32 index, Vst2::VstIntPtr value) noexcept
@@ -69,14 +131,22 @@ bool Vst2MessageThread::isItsCall (Vst2::VstInt32 opcode, Vst2::VstInt32 index, 
 #endif
 }
 
-Vst2MessageThread::Scope::Scope()
+Vst2MessageThread::Scope::Scope (const Vst2::AEffect* effect)
 {
-    lock().lock();
+    if (isMyTurn())
+    {
+        ++depth;
+        becomeMessageThread();
+        return;
+    }
+
+    takeTurn (effect);
+    depth = 1;
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
     try
     {
         // JUCE's thread opens JUCE's display when it first starts, here or in the call.
-        if (depth == 0)
+        if (holders == 0)
         {
             Vst2X11Atoms::createBeforeJuceLooksThemUp();
             held.emplace();
@@ -84,21 +154,75 @@ Vst2MessageThread::Scope::Scope()
     }
     catch (...)
     {
-        lock().unlock();
+        depth = 0;
+        giveTurn();
         throw;
     }
-    ++depth;
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 #endif
+    ++holders;
+    becomeMessageThread();
 }
 
 Vst2MessageThread::Scope::~Scope()
 {
+    if (--depth > 0)
+        return;
 #if QPA_HOST_DRIVEN_MESSAGE_THREAD
-    if (--depth == 0)
+    if (holders == 1)
         held.reset();
 #endif
-    lock().unlock();
+    --holders;
+    giveTurn();
+}
+
+Vst2MessageThread::HostCall::HostCall (const Vst2::AEffect* effectCalling) : effect (effectCalling)
+{
+    if (! isMyTurn() || depth == 0) // outside every Scope, or ending the last one
+        return;
+    scopes = std::exchange (depth, 0);
+    auto& t = turns();
+    {
+        const std::lock_guard<std::mutex> hold (t.mutex);
+        t.inHostCalls.emplace_back (effect, std::this_thread::get_id());
+        owner.store (std::thread::id(), std::memory_order_relaxed);
+    }
+    t.changed.notify_all();
+}
+
+Vst2MessageThread::HostCall::~HostCall()
+{
+    if (scopes == 0)
+        return;
+    auto& t = turns();
+    {
+        // The effect stays marked until the turn is back: its own calls wait meanwhile.
+        std::unique_lock<std::mutex> hold (t.mutex);
+        t.changed.wait (hold, [] { return owner.load (std::memory_order_relaxed) == std::thread::id(); });
+        owner.store (std::this_thread::get_id(), std::memory_order_relaxed);
+        const auto mine = std::find (t.inHostCalls.begin(), t.inHostCalls.end(),
+                                     std::make_pair (effect, std::this_thread::get_id()));
+        if (mine != t.inHostCalls.end())
+            t.inHostCalls.erase (mine);
+    }
+    depth = scopes;
+    becomeMessageThread();
+}
+
+Vst2MessageThread::Idle::Idle() : first (! idling)
+{
+    if (first)
+    {
+        const std::lock_guard<std::mutex> hold (turns().mutex);
+        first = ! inHostCallElsewhere (nullptr, true);
+    }
+    if (first)
+        idling = true;
+}
+
+Vst2MessageThread::Idle::~Idle()
+{
+    if (first)
+        idling = false;
 }
 
 bool Vst2MessageThread::hasEditor (const Vst2::AEffect& effect) noexcept

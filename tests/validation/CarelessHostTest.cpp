@@ -6,6 +6,7 @@
 #include "ValidationSupport.h"
 #ifdef __linux__
 #include "EditorThreadScenarios.h"
+#include "WaitingHostScenarios.h"
 #endif
 #include "ValuesOutsideTheRange.h"
 #ifndef _WIN32
@@ -911,6 +912,9 @@ const Scenario scenarios[] = {
     { "ClosedInTheBackgroundWhileTheGuiThreadCreates", editorThreads::closedInTheBackgroundWhileTheGuiThreadCreates },
     { "EditorSizeAskedOnAThreadThatEnds", editorThreads::editorSizeAskedOnAThreadThatEnds },
     { "ClosedWithTheEditorOpen", editorThreads::closedWithTheEditorOpen },
+    // ==== a host that waits for another of its threads inside the plug-in's callbacks ====
+    { "HostWaitsInCreationForAnotherThread", waitingHost::hostWaitsInCreationForAnotherThread },
+    { "HostWaitsInEditorIdleForAnotherThread", waitingHost::hostWaitsInEditorIdleForAnotherThread },
 #endif
 };
 } // namespace
