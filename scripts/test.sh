@@ -11,15 +11,35 @@ tsan_build=${QPA_TSAN_BUILD_DIR:-$root/build-tsan}
 windows_build=$(realpath -m "${QPA_WINDOWS_BUILD_DIR:-$root/build-windows}")
 jobs=$(nproc)
 
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/check-format.sh"
-bash "$root/scripts/setup-windows.sh"
+# Each stage's time, printed at the end of the run, also when a stage fails.
+stage_names=()
+stage_seconds=()
+stage() {
+    local name=$1 start=$SECONDS status=0
+    shift
+    "$@" || status=$?
+    stage_names+=("$name")
+    stage_seconds+=($((SECONDS - start)))
+    return "$status"
+}
+print_stage_times() {
+    echo "Stage times:"
+    for i in "${!stage_names[@]}"; do
+        printf '  %-34s %6d s\n' "${stage_names[$i]}" "${stage_seconds[$i]}"
+    done
+    printf '  %-34s %6d s\n' "whole run" "$SECONDS"
+}
+trap print_stage_times EXIT
+
+stage "set-up" bash "$root/scripts/setup.sh"
+stage "layout check" bash "$root/scripts/check-format.sh"
+stage "Windows set-up" bash "$root/scripts/setup-windows.sh"
 source "$root/scripts/windows-env.sh"
 
-bash "$root/scripts/build-windows.sh" "$windows_build"
-bash "$root/scripts/build.sh" "$build" \
+stage "Windows build" bash "$root/scripts/build-windows.sh" "$windows_build"
+stage "release build" bash "$root/scripts/build.sh" "$build" \
     -DQPA_WINDOWS_TESTS=ON -DQPA_WINDOWS_BUILD_DIR="$windows_build" -DQPA_WINE_PREFIX="$WINEPREFIX"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+stage "release tests (with Windows)" ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 # The suites whose threads meet: DSP modules, processor and host state, the AAX client's
 # instances, the editor's timer against host automation, and the validation suites, which host
@@ -27,24 +47,20 @@ ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 # Only these suites and what they need are built.
 tsan_suites=(qpa_dsp_tests qpa_processor_tests qpa_aax_client_tests qpa_editor_tests
              qpa_validation_tests qpa_validation_editor_tests)
-stage_start=$SECONDS
-QPA_BUILD_TARGETS="${tsan_suites[*]}" bash "$root/scripts/build.sh" "$tsan_build" \
+stage "ThreadSanitizer build" env QPA_BUILD_TARGETS="${tsan_suites[*]}" bash "$root/scripts/build.sh" "$tsan_build" \
     -DQPA_TSAN=ON -DQPA_BUILD_PLUGIN=ON -DQPA_BUILD_BENCH=OFF
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+stage "ThreadSanitizer tests" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$tsan_build" --output-on-failure --parallel "$jobs" \
           -L "^($(IFS='|'; echo "${tsan_suites[*]}"))\$"
-echo "ThreadSanitizer stage: $((SECONDS - stage_start)) s"
 
 # The readers of outside input (host blocks, preset and settings files) under libFuzzer with
 # AddressSanitizer and UndefinedBehaviorSanitizer: each target for QPA_FUZZ_SECONDS from the
 # writers' seeds. Only the fuzz targets and what they need are built.
 fuzz_build=${QPA_FUZZ_BUILD_DIR:-$root/build-fuzz}
-stage_start=$SECONDS
-QPA_BUILD_TARGETS=qpa_fuzz_all bash "$root/scripts/build.sh" "$fuzz_build" \
+stage "fuzz build" env QPA_BUILD_TARGETS=qpa_fuzz_all bash "$root/scripts/build.sh" "$fuzz_build" \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQPA_ASAN=ON -DQPA_FUZZ=ON \
     -DQPA_FUZZ_SECONDS="${QPA_FUZZ_SECONDS:-30}" -DQPA_BUILD_PLUGIN=OFF -DQPA_BUILD_BENCH=OFF
-ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$jobs" -R '^(FuzzSeeds|[A-Za-z]+Fuzz)$'
-echo "fuzzing stage: $((SECONDS - stage_start)) s"
+stage "fuzzing" ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$jobs" -R '^(FuzzSeeds|[A-Za-z]+Fuzz)$'
 
 # The DSP, processor and validation suites (the last with the plug-in it loads) under
 # AddressSanitizer and UndefinedBehaviorSanitizer, built in the fuzzing tree, which already holds
@@ -53,12 +69,10 @@ echo "fuzzing stage: $((SECONDS - stage_start)) s"
 # two-core run cannot add within its time, so it runs when asked for: QPA_ASAN_STAGE=1.
 if [[ ${QPA_ASAN_STAGE:-0} == 1 ]]; then
     asan_suites=(qpa_dsp_tests qpa_processor_tests qpa_validation_tests)
-    stage_start=$SECONDS
-    QPA_BUILD_TARGETS="${asan_suites[*]}" bash "$root/scripts/build.sh" "$fuzz_build" \
+    stage "AddressSanitizer build" env QPA_BUILD_TARGETS="${asan_suites[*]}" bash "$root/scripts/build.sh" "$fuzz_build" \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DQPA_ASAN=ON -DQPA_FUZZ=ON \
         -DQPA_FUZZ_SECONDS="${QPA_FUZZ_SECONDS:-30}" -DQPA_BUILD_PLUGIN=ON -DQPA_BUILD_BENCH=OFF
-    UBSAN_OPTIONS=print_stacktrace=1 \
+    stage "AddressSanitizer tests" env UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$jobs" \
               -L "^($(IFS='|'; echo "${asan_suites[*]}"))\$"
-    echo "AddressSanitizer stage: $((SECONDS - stage_start)) s"
 fi

@@ -9,15 +9,22 @@
 #include <string>
 #include <thread>
 
+// How many times slower the build runs than a plain release build: the sanitizer builds set it
+// (tests/CMakeLists.txt), and every limit here stretches by it.
+#ifndef QPA_TEST_TIME_SCALE
+#define QPA_TEST_TIME_SCALE 1
+#endif
+
 // A hang check: ends the process with a message when the scope it guards has not finished
 // within the limit (a deadlock, or work that grows faster than its input), instead of hanging
-// the whole run. Not a timing assertion: the limit is far beyond what the work should take.
+// the whole run. Not a timing assertion: the limit is far beyond what the work should take in a
+// release build on a busy machine, and stretches for the sanitizer builds.
 class HangWatchdog
 {
 public:
-    HangWatchdog (std::chrono::seconds limit, std::string what) : state (std::make_shared<State>())
+    HangWatchdog (std::chrono::seconds releaseLimit, std::string what) : state (std::make_shared<State>())
     {
-        std::thread ([s = state, limit, what = std::move (what)] {
+        std::thread ([s = state, limit = releaseLimit * QPA_TEST_TIME_SCALE, what = std::move (what)] {
             std::unique_lock<std::mutex> lock (s->mutex);
             if (! s->done.wait_for (lock, limit, [&] { return s->finished; }))
             {
