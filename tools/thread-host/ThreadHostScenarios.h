@@ -21,6 +21,7 @@ struct Scenario
     bool editorOpenedAndClosed;   // the GUI thread opens the editor in a window of its own and closes it
     bool playsOversamplingChange; // played at real-time pace, with an oversampling change after 1 s
     On lastClosedOn;
+    double threadsMeetSeconds = 0.0; // audio, parameter and GUI threads on one effect (ThreadsMeet.h)
 };
 
 // Every one unloads the plug-in after the last close, then calls every window its GUI thread
@@ -34,6 +35,7 @@ constexpr Scenario scenarios[] = {
     { "LastCloseOnAnotherThreadAfterTheEditorThenUnload", On::guiThread, true, true, false, On::endedThread },
     { "LastCloseOnAnotherThreadAfterEditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, false,
       On::endedThread },
+    { "ThreeThreadsMeetOnOneEffect", On::guiThread, false, false, false, On::guiThread, 8.0 },
 };
 
 // After the oversampling change the sound is back within this time, as when the GUI thread
