@@ -21,9 +21,9 @@
 // at a time through `chainAccess`; the audio thread never waits for it.
 //   audio thread     processStereoBlock/processMonoBlock: first what forgetSignal asked for; in a
 //                    non-real-time render what the timer would run (runPendingChanges);
-//                    applyPendingRequests (ramp targets,
-//                    on/off crossfade, the fade to silence), the wet path, the crossfade and
-//                    endFade; grows the dry buffers for a block longer than any before
+//                    applyPendingRequests (ramp targets, on/off crossfade, the fade to silence),
+//                    the wet path, the crossfade and endFade; grows the dry buffers for a block
+//                    longer than any before
 //   parameter thread setParameter, updateParameter, beginOversamplingChange: atomics only, no
 //                    access to the chain (hosts may call them on the audio thread too)
 //   preparing thread setSampleRate, setMaxBlockSize, allocateBuffers, clear, init, flush,
