@@ -35,7 +35,7 @@ constexpr Scenario scenarios[] = {
     { "LastCloseOnAnotherThreadAfterTheEditorThenUnload", On::guiThread, true, true, false, On::endedThread },
     { "LastCloseOnAnotherThreadAfterEditorSizeAfterCreationOnAnEndedThread", On::endedThread, true, false, false,
       On::endedThread },
-    { "ThreeThreadsMeetOnOneEffect", On::guiThread, false, false, false, On::guiThread, 8.0 },
+    { "ThreeThreadsMeetOnOneEffect", On::guiThread, false, false, false, On::guiThread, 4.0 },
 };
 
 // After the oversampling change the sound is back within this time, as when the GUI thread

@@ -29,6 +29,7 @@ constexpr int blockSizes[] = { 1, 7, 64, 256, 512, 1024, 4096 };
 constexpr float sampleRates[] = { 11025.0f, 22050.0f, 32000.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f };
 constexpr int numPrograms = 12;
 constexpr int numParameters = 6;
+constexpr Vst2::VstInt32 attenuationParameter = 3;
 constexpr int longestBlock = 2 * 4096;
 
 // This thread's messages for up to `milliseconds`: JUCE's timers run here.
@@ -125,10 +126,15 @@ void automate (Vst2::AEffect* effect, const std::atomic<bool>& done)
                                      std::numeric_limits<float>::quiet_NaN() };
     std::minstd_rand random (2);
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-    while (! done.load())
+    // Every other call sets the attenuation to no number: of the six, it is the value that reaches
+    // the output directly (the others pass through the tubes' clamped curves or are rounded).
+    for (long call = 0; ! done.load(); ++call)
     {
-        const auto index = (Vst2::VstInt32) (random() % numParameters);
-        const float value = random() % 2 == 0 ? outOfRange[random() % std::size (outOfRange)] : unit (random);
+        const bool attenuationNoNumber = call % 2 == 0;
+        const auto index = attenuationNoNumber ? attenuationParameter : (Vst2::VstInt32) (random() % numParameters);
+        const float value = attenuationNoNumber ? std::numeric_limits<float>::quiet_NaN()
+                            : random() % 2 == 0 ? outOfRange[random() % std::size (outOfRange)]
+                                                : unit (random);
         effect->setParameter (effect, index, value);
         (void) effect->getParameter (effect, (Vst2::VstInt32) (random() % numParameters));
     }

@@ -2,9 +2,10 @@
 
 // A host whose three threads meet on one effect: an audio thread plays a sine in blocks around the
 // announced size (separate, in-place and shared output buffers), a parameter thread sets and reads
-// parameters non-stop, half of the values out of range (infinities and NaN among them), and the
-// calling thread, which pumps its messages (and so runs JUCE's timers between its calls), changes
-// programs, sets chunks (valid and junk), block sizes and rates, and suspends and resumes.
+// parameters non-stop, half of the values out of range (every other one a NaN for the
+// attenuation), and the calling thread, which pumps its messages (and so runs JUCE's timers
+// between its calls), changes programs, sets chunks (valid and junk), block sizes and rates, and
+// suspends and resumes.
 #include "Vst2Interface.h"
 
 namespace threadhost
