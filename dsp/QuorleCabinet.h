@@ -60,6 +60,10 @@ public:
     void allocateBuffers (int numSamples, bool reallocate) override;
     void updateAllParameters() override;
 
+    // Audio thread: the convolution forgets the signal it holds (its response stays), without a
+    // lock or an allocation, as after a block that came out with a sample that is no number.
+    void forgetSignal() noexcept { convolver.clearSignal(); }
+
     // Setters that take already-mapped values, and the raw-data selection on its own.
     void setOn (bool shouldBeOn);
     void setCabinetType (int type);

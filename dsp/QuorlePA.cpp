@@ -300,6 +300,16 @@ void QuorlePA::processBlock (float* const* channels, int numSamples)
         return;
     }
 
+    if (signalToForget.load (std::memory_order_relaxed))
+    {
+        signalToForget.store (false, std::memory_order_relaxed);
+        clearUnlocked();
+        applyRampTargets();
+        boostRamp.jumpToTarget();
+        volumeRamp.jumpToTarget();
+        attenuationRamp.jumpToTarget();
+    }
+
     if (nonRealtime.load (std::memory_order_acquire))
         runPendingChanges(); // what the timer would have run before this block
 

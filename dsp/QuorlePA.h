@@ -19,10 +19,11 @@
 // Threads: parameter changes only post values and requests; the audio thread applies them at
 // the start of its next block. The chain, the ramps and the fade state are used by one thread
 // at a time through `chainAccess`; the audio thread never waits for it.
-//   audio thread     processStereoBlock/processMonoBlock: in a non-real-time render first what
-//                    the timer would run (runPendingChanges); applyPendingRequests (ramp targets,
-//                    on/off crossfade, the fade to silence), the wet path, the crossfade and
-//                    endFade; grows the dry buffers for a block longer than any before
+//   audio thread     processStereoBlock/processMonoBlock: first what forgetSignal asked for; in a
+//                    non-real-time render what the timer would run (runPendingChanges);
+//                    applyPendingRequests (ramp targets, on/off crossfade, the fade to silence),
+//                    the wet path, the crossfade and endFade; grows the dry buffers for a block
+//                    longer than any before
 //   parameter thread setParameter, updateParameter, beginOversamplingChange: atomics only, no
 //                    access to the chain (hosts may call them on the audio thread too)
 //   preparing thread setSampleRate, setMaxBlockSize, allocateBuffers, clear, init, flush,
@@ -80,6 +81,11 @@ public:
     // however fast it runs, instead of staying silent until the timer comes.
     void setNonRealtime (bool isNonRealtime) noexcept { nonRealtime.store (isNonRealtime, std::memory_order_release); }
 
+    // Audio thread, after a block that came out with a sample that is no number: the chain's state
+    // and the gain ramps are reset at the start of the next block that has the chain (without a
+    // lock or an allocation), so that nothing of that block is heard again.
+    void forgetSignal() noexcept { signalToForget.store (true, std::memory_order_relaxed); }
+
     // Read-outs for tests and diagnostics.
     CrossfadeState getState() const noexcept { return state.load (std::memory_order_acquire); }
     int getBoostGain() const noexcept { return boostGain.load (std::memory_order_relaxed); }
@@ -134,6 +140,7 @@ private:
     std::atomic<bool> pendingWarmUp { false };
     std::atomic<bool> warmedUp { false };
     std::atomic<bool> nonRealtime { false };
+    std::atomic<bool> signalToForget { false }; // audio thread only; atomic for hosts that change it
 
     struct Curve
     {

@@ -1,5 +1,6 @@
 #include "QuorlePowerAmpAudioProcessor.h"
 
+#include "FiniteOutput.h"
 #include "ModulePreparation.h"
 #include "ProductInformation.h"
 #include "SharedConstants.h"
@@ -99,7 +100,8 @@ void QuorlePowerAmpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     powerAmp.setNonRealtime (isNonRealtime()); // an offline render rebuilds without waiting for the timer
     float* left = buffer.getWritePointer (0);
 
-    if (ins >= 2 && channelsInBuffer >= 2)
+    const bool stereo = ins >= 2 && channelsInBuffer >= 2;
+    if (stereo)
     {
         float* right = buffer.getWritePointer (1);
         powerAmp.processStereoBlock (left, right, n);
@@ -109,9 +111,21 @@ void QuorlePowerAmpAudioProcessor::processBlock (juce::AudioBuffer<float>& buffe
     {
         powerAmp.processMonoBlock (left, n);
         cabinet.processMonoBlock (left, n);
-        if (outs >= 2 && channelsInBuffer >= 2)
-            buffer.copyFrom (1, 0, buffer, 0, 0, n);
     }
+
+    // Whatever went wrong upstream, the host never gets a sample that is no number: such a block
+    // is silent, and what the modules keep of it is forgotten, so that the next block is clean.
+    if (! allSamplesFinite (left, n) || (stereo && ! allSamplesFinite (buffer.getReadPointer (1), n)))
+    {
+        for (int ch = 0; ch < outs && ch < channelsInBuffer; ++ch)
+            buffer.clear (ch, 0, n);
+        powerAmp.forgetSignal();
+        cabinet.forgetSignal();
+        return;
+    }
+
+    if (! stereo && outs >= 2 && channelsInBuffer >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, n);
 }
 
 double QuorlePowerAmpAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -154,9 +168,12 @@ void QuorlePowerAmpAudioProcessor::pushAllToDspIfPrepared()
         pushAllToDsp();
 }
 
+// A value that is no number, which a host may set on another thread, is held by JUCE's parameter
+// until the listener gives it the stored value back: meanwhile the modules get the stored value.
 float QuorlePowerAmpAudioProcessor::currentParameterValue (int index) const
 {
-    return getParameters()[index]->getValue();
+    const float value = getParameters()[index]->getValue();
+    return std::isfinite (value) ? value : getStoredParameterValue (index);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

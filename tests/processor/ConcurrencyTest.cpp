@@ -3,6 +3,8 @@
 #include "ProcessorFixture.h"
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -69,4 +71,24 @@ TEST_F (ProcessorFixture, AutomationProgramChangesAndAudioRunTogether)
     EXPECT_TRUE (finite.load());
     EXPECT_FALSE (processor.isSuspended());
     EXPECT_TRUE (processor.isDspReady());
+}
+
+// A host sets a value that is no number on its parameter thread: JUCE's parameter holds it until
+// the processor's listener refuses it. The GUI thread's resume in that moment must not hand it to
+// the modules, or every block comes out as no number until the parameter next changes.
+TEST_F (ProcessorFixture, AValueNoNumberInFlightOnAnotherThreadNeverReachesTheModules)
+{
+    auto& atten = *processor.getParameters()[3];
+    const float stored = atten.getValue();
+    setQuietly (atten, std::numeric_limits<float>::quiet_NaN()); // the host's value, not yet refused
+    processor.prepareToPlay (48000.0, 256);                      // the GUI thread's resume meanwhile
+    setQuietly (atten, stored);                                  // the listener gives the stored value back
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int i = 0; i < 256; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.setSample (ch, i, 0.3f * std::sin (0.05f * (float) i));
+    process (buffer);
+    EXPECT_TRUE (allFinite (buffer));
+    EXPECT_GT (buffer.getMagnitude (0, 256), 1.0e-3f); // heard, not silenced as a block gone wrong
 }

@@ -66,6 +66,52 @@ TEST_F (Processor, MonoInputWithStereoOutputCopiesTheProcessedChannel)
         EXPECT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
 }
 
+TEST_F (Processor, ABlockThatComesOutNotFiniteIsSilentAndTheNextIsClean)
+{
+    processor.prepareToPlay (48000.0, 256);
+    int offset = 0;
+    auto sine = [&offset] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        for (int i = 0; i < 256; ++i, ++offset)
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.setSample (ch, i, 0.3f * std::sin (0.05f * (float) offset));
+        return buffer;
+    };
+    auto countNotFinite = [] (const juce::AudioBuffer<float>& buffer) {
+        int count = 0;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                count += std::isfinite (buffer.getSample (ch, i)) ? 0 : 1;
+        return count;
+    };
+    auto before = sine();
+    process (before);
+    ASSERT_EQ (countNotFinite (before), 0);
+    ASSERT_GT (before.getMagnitude (0, 256), 1.0e-3f);
+
+    // The power amp goes wrong for one block, as a fault or a race might leave it: a gain that is no
+    // number, which also leaves the cabinet's convolution holding no numbers.
+    auto& powerAmp = const_cast<QuorlePA&> (processor.getPowerAmp());
+    powerAmp.setParameter (QuorlePA::attenuation, std::numeric_limits<float>::quiet_NaN());
+    auto broken = sine();
+    process (broken);
+    EXPECT_EQ (countNotFinite (broken), 0);
+    EXPECT_EQ (broken.getMagnitude (0, 256), 0.0f);
+
+    powerAmp.setParameter (QuorlePA::attenuation, 0.0f);
+    auto next = sine();
+    process (next);
+    EXPECT_EQ (countNotFinite (next), 0);
+    EXPECT_GT (next.getMagnitude (0, 256), 1.0e-3f);
+
+    // The host's bypass stays a plain wire: its input as it is, unchecked.
+    juce::AudioBuffer<float> wire (2, 4);
+    wire.clear();
+    wire.setSample (0, 1, std::numeric_limits<float>::infinity());
+    processor.processBlockBypassed (wire, midi);
+    EXPECT_EQ (countNotFinite (wire), 1);
+}
+
 TEST_F (Processor, GrowFlagFollowsTheLargestBlockSoFar)
 {
     processor.prepareToPlay (48000.0, 256);

@@ -5,6 +5,7 @@
 #include "HangReport.h"
 #include "ThreadHost.h"
 #include "ThreadHostScenarios.h"
+#include "ThreadsMeet.h"
 
 #include <cstdio>
 #include <cstring>
@@ -84,6 +85,13 @@ int run (const Scenario& scenario, const std::wstring& pluginPath)
         else
             std::printf ("sound back %.2f s after the oversampling change\n", back);
         if (back < 0.0 || back > soundBackWithinSeconds)
+            result = 1;
+    }
+
+    if (scenario.threadsMeetSeconds > 0.0)
+    {
+        step ("audio, parameter and GUI threads meeting on the effect");
+        if (playWhileThreadsMeet (effect, scenario.threadsMeetSeconds) != 0)
             result = 1;
     }
 

@@ -37,8 +37,9 @@ struct Scenario
     bool playsOversamplingChange; // played at real-time pace, with an oversampling change after 1 s
     On lastClosedOn;
     End end = End::closeThenUnload;
-    bool editorLeftOpen = false; // the GUI thread opens the editor and idles it, and leaves it open
-    bool playsToTheEnd = false;  // an audio thread plays at real-time pace till the process ends
+    bool editorLeftOpen = false;     // the GUI thread opens the editor and idles it, and leaves it open
+    bool playsToTheEnd = false;      // an audio thread plays at real-time pace till the process ends
+    double threadsMeetSeconds = 0.0; // audio, parameter and GUI threads on one effect (ThreadsMeet.h)
 };
 
 constexpr Scenario scenarios[] = {
@@ -58,6 +59,8 @@ constexpr Scenario scenarios[] = {
       End::unloadWithItOpen },
     { "UnloadWhileItPlaysWithTheEditorOpenThenRunTheMessageLoop", On::guiThread, false, false, false, On::guiThread,
       End::unloadWithItOpen, true, true },
+    { "ThreeThreadsMeetOnOneEffect", On::guiThread, false, false, false, On::guiThread, End::closeThenUnload,
+      false, false, 4.0 },
 };
 
 // A host that quits has ended within this time.
