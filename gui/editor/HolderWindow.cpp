@@ -13,4 +13,22 @@ void fitToEditor (juce::Component& editor)
     if (holder->getBounds() != wanted)
         holder->setBounds (wanted);
 }
+
+void paintNewWindowAtOnce (juce::Component& editor, const juce::ComponentPeer*& lastPeer)
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* holder = editor.getParentComponent();
+    auto* peer = holder != nullptr ? holder->getPeer() : nullptr;
+    if (peer == nullptr || peer == lastPeer || ! holder->isOnDesktop())
+        return;
+    lastPeer = peer;
+
+    // The holder is hidden still, so Component::repaint() would mark nothing.
+    peer->repaint (peer->getBounds().withZeroOrigin());
+    peer->performAnyPendingRepaintsNow();
+#else
+    (void) editor;
+    (void) lastPeer;
+#endif
+}
 } // namespace HolderWindow

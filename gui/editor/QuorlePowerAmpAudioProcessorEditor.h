@@ -47,6 +47,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
     void timerCallback() override;
     void actionListenerCallback (const juce::String& message) override;
 
@@ -84,6 +85,7 @@ public:
 
 private:
     PendingWindowEvents pendingWindowEvents;
+    const juce::ComponentPeer* paintedPeer = nullptr; // the holder's native window painted at once
     juce::Rectangle<int> openingSize() const;
     void createAmplifierControls();
     void createPanels();
