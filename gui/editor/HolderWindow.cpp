@@ -14,21 +14,19 @@ void fitToEditor (juce::Component& editor)
         holder->setBounds (wanted);
 }
 
-void paintNewWindowAtOnce (juce::Component& editor, const juce::ComponentPeer*& lastPeer)
+void paintNewWindowAtOnce (juce::Component& editor)
 {
 #if JUCE_LINUX || JUCE_BSD
     auto* holder = editor.getParentComponent();
-    auto* peer = holder != nullptr ? holder->getPeer() : nullptr;
-    if (peer == nullptr || peer == lastPeer || ! holder->isOnDesktop())
+    auto* peer = holder != nullptr && holder->isOnDesktop() ? holder->getPeer() : nullptr;
+    if (peer == nullptr)
         return;
-    lastPeer = peer;
 
     // The holder is hidden still, so Component::repaint() would mark nothing.
     peer->repaint (peer->getBounds().withZeroOrigin());
     peer->performAnyPendingRepaintsNow();
 #else
     (void) editor;
-    (void) lastPeer;
 #endif
 }
 } // namespace HolderWindow

@@ -273,7 +273,7 @@ void QuorlePowerAmpAudioProcessorEditor::resized()
 
 void QuorlePowerAmpAudioProcessorEditor::parentHierarchyChanged()
 {
-    HolderWindow::paintNewWindowAtOnce (*this, paintedPeer);
+    HolderWindow::paintNewWindowAtOnce (*this);
 }
 
 void QuorlePowerAmpAudioProcessorEditor::timerCallback()

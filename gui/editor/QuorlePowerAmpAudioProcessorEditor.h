@@ -85,7 +85,6 @@ public:
 
 private:
     PendingWindowEvents pendingWindowEvents;
-    const juce::ComponentPeer* paintedPeer = nullptr; // the holder's native window painted at once
     juce::Rectangle<int> openingSize() const;
     void createAmplifierControls();
     void createPanels();
