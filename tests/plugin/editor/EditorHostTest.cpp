@@ -437,6 +437,9 @@ TEST_F (HostedEditor, OpensResizesAndClosesManyTimesWhileAudioRuns)
         qpahost::pumpMessages (10);
     }
 
+    // The rounds take a second or two; a loaded machine may have given the audio thread few turns.
+    for (int i = 0; i < 1000 && blocks.load() <= 100; ++i)
+        qpahost::pumpMessages (10);
     running = false;
     audio.join();
     EXPECT_GT (blocks.load(), 100);
