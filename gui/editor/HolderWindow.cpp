@@ -13,4 +13,20 @@ void fitToEditor (juce::Component& editor)
     if (holder->getBounds() != wanted)
         holder->setBounds (wanted);
 }
+
+void paintNewWindowAtOnce (juce::Component& editor)
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* holder = editor.getParentComponent();
+    auto* peer = holder != nullptr && holder->isOnDesktop() ? holder->getPeer() : nullptr;
+    if (peer == nullptr)
+        return;
+
+    // The holder is hidden still, so Component::repaint() would mark nothing.
+    peer->repaint (peer->getBounds().withZeroOrigin());
+    peer->performAnyPendingRepaintsNow();
+#else
+    (void) editor;
+#endif
+}
 } // namespace HolderWindow

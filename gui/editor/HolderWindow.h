@@ -14,4 +14,13 @@ namespace HolderWindow
 // Call from the editor's resized(). Does nothing when the editor has no holder (standalone,
 // tests) or the holder already fits it.
 void fitToEditor (juce::Component& editor);
+
+// On X11 the window system's first paint into a new native window sets the window to the
+// holder's bounds. The client makes the window while the holder is hidden, so that paint comes
+// only at a later idle call: if the host resized the window meanwhile and its notice is still
+// unread, the paint sets the window back to the old size and the host's resize is lost (editor
+// and host window then disagree for good). Painting once at once, while the new window still
+// has the holder's bounds, takes that first paint out of the way. Call from the editor's
+// parentHierarchyChanged(); does nothing where there is no holder on the desktop.
+void paintNewWindowAtOnce (juce::Component& editor);
 } // namespace HolderWindow

@@ -271,6 +271,11 @@ void QuorlePowerAmpAudioProcessorEditor::resized()
     HolderWindow::fitToEditor (*this);
 }
 
+void QuorlePowerAmpAudioProcessorEditor::parentHierarchyChanged()
+{
+    HolderWindow::paintNewWindowAtOnce (*this);
+}
+
 void QuorlePowerAmpAudioProcessorEditor::timerCallback()
 {
     onLamp_->setValue (isOn (audioProcessor.onBypassParameter()) ? 1.0f : 0.0f);

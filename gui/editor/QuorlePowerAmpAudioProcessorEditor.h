@@ -47,6 +47,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
     void timerCallback() override;
     void actionListenerCallback (const juce::String& message) override;
 

@@ -5,6 +5,7 @@
 // Needs an X display: CTest runs this executable under tests/gui/run-with-xvfb.sh.
 #include "EditorHostWindow.h"
 #include "ValidationSupport.h"
+#include "X11ErrorHandling.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -26,6 +27,10 @@ bool hasRealDisplay()
 
 struct ValidationEditor : ValidationTest
 {
+    // As in any host: the plug-in's windows go on its own X connection while requests of ours about
+    // them are on their way, and Xlib's default handler would end the process at the first BadWindow.
+    static void SetUpTestSuite() { qpahost::installX11ErrorHandling(); }
+
     void SetUp() override
     {
         ASSERT_TRUE (hasRealDisplay()) << "no X display: run under tests/gui/run-with-xvfb.sh";

@@ -105,6 +105,46 @@ private:
     std::vector<std::thread> threads;
 };
 
+int countPixels (const juce::Image& image, juce::Rectangle<int> area, std::function<bool (juce::Colour)> matches)
+{
+    int n = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += matches (image.getPixelAt (x, y)) ? 1 : 0;
+    return n;
+}
+
+// The About page's orange frame.
+bool isFrameOrange (juce::Colour c)
+{
+    return std::abs (c.getRed() - 0xed) < 8 && std::abs (c.getGreen() - 0x56) < 8 && std::abs (c.getBlue() - 0x2b) < 8;
+}
+
+// Pixels that differ by more than the rounding of a partial repaint.
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    const auto differs = [] (juce::Colour p, juce::Colour q) {
+        return std::abs (p.getRed() - q.getRed()) > 8 || std::abs (p.getGreen() - q.getGreen()) > 8
+               || std::abs (p.getBlue() - q.getBlue()) > 8;
+    };
+    int n = 0;
+    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += differs (a.getPixelAt (x, y), b.getPixelAt (x, y)) ? 1 : 0;
+    return n;
+}
+
+// The editor as painted at any size: the black top bar over the coloured amplifier front.
+bool showsTheEditor (const juce::Image& image)
+{
+    const float scale = (float) image.getWidth() / 650.0f;
+    const auto amplifier = (juce::Rectangle<float> (0.0f, 100.0f, 650.0f, 300.0f) * scale).toNearestInt();
+    return image.isValid() && image.getPixelAt ((int) (60.0f * scale), (int) (15.0f * scale)) == juce::Colour (0xff000000)
+           && countPixels (image, amplifier, [] (juce::Colour c) { return c.getSaturation() > 0.3f; }) > (int) (5000.0f * scale * scale);
+}
+
 struct HostedEditor : ::testing::Test
 {
     static void SetUpTestSuite()
@@ -149,25 +189,12 @@ struct HostedEditor : ::testing::Test
 
     juce::Rectangle<int> editorRect() { return qpahost::getVst2EditorRect (*plugin); }
 
-    // Sends idle calls until the plug-in reports an editor of the given size, at most a second.
+    // Sends idle calls until the plug-in reports an editor of the given size, at most ten seconds.
     bool waitForEditorSize (int width, int height)
     {
-        for (int i = 0; i < 100 && editorRect() != juce::Rectangle<int> (width, height); ++i)
+        for (int i = 0; i < 1000 && editorRect() != juce::Rectangle<int> (width, height); ++i)
             qpahost::pumpMessages (10);
         return editorRect() == juce::Rectangle<int> (width, height);
-    }
-
-    // Resizes the host window until the plug-in follows: on a loaded machine the host's late answer
-    // to the editor's first size request can still undo the first resize.
-    bool resizeAndWait (int width, int height)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            window->resize (width, height);
-            if (waitForEditorSize (width, height))
-                return true;
-        }
-        return false;
     }
 
     // Resizes the host window and lets the plug-in follow.
@@ -196,6 +223,30 @@ struct HostedEditor : ::testing::Test
 
     juce::Image screenshot() { return XScreen::capture (window->getScreenBounds()); }
 
+    // Sends idle calls until a screenshot shows what shows() looks for, at most ten seconds, and
+    // returns the last screenshot taken: a loaded machine paints late.
+    juce::Image waitForScreenshot (const std::function<bool (const juce::Image&)>& shows)
+    {
+        auto image = screenshot();
+        for (int i = 0; i < 200 && ! shows (image); ++i)
+        {
+            qpahost::pumpMessages (50);
+            image = screenshot();
+        }
+        return image;
+    }
+
+    // As waitForScreenshot, and until two screenshots in a row are alike: the paint is complete.
+    juce::Image waitForSteadyScreenshot (const std::function<bool (const juce::Image&)>& shows)
+    {
+        juce::Image previous;
+        return waitForScreenshot ([&] (const juce::Image& image) {
+            const bool steady = previous.isValid() && differingPixels (previous, image, image.getBounds()) == 0;
+            previous = image;
+            return steady && shows (image);
+        });
+    }
+
     // The plug-in's own window, which the host window holds.
     juce::Rectangle<int> pluginWindow()
     {
@@ -210,12 +261,12 @@ struct HostedEditor : ::testing::Test
     }
 
     // Sends idle calls until the editor, the host window and the plug-in's window all have this
-    // size, at most three seconds; then a little longer, for anything that would still undo it.
-    bool waitUntilAllAgreeOn (juce::Point<int> size)
+    // size, at most ten seconds; then settleMs longer, for anything that would still undo it.
+    bool waitUntilAllAgreeOn (juce::Point<int> size, int settleMs = 500)
     {
-        for (int i = 0; i < 300 && ! allAgreeOn (size); ++i)
+        for (int i = 0; i < 1000 && ! allAgreeOn (size); ++i)
             qpahost::pumpMessages (10);
-        qpahost::pumpMessages (500);
+        qpahost::pumpMessages (settleMs);
         return allAgreeOn (size);
     }
 
@@ -311,36 +362,6 @@ struct HostedEditor : ::testing::Test
     std::unique_ptr<qpahost::EditorHostWindow> window;
 };
 
-int countPixels (const juce::Image& image, juce::Rectangle<int> area, std::function<bool (juce::Colour)> matches)
-{
-    int n = 0;
-    area = area.getIntersection (image.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += matches (image.getPixelAt (x, y)) ? 1 : 0;
-    return n;
-}
-
-// The About page's orange frame.
-bool isFrameOrange (juce::Colour c)
-{
-    return std::abs (c.getRed() - 0xed) < 8 && std::abs (c.getGreen() - 0x56) < 8 && std::abs (c.getBlue() - 0x2b) < 8;
-}
-
-// Pixels that differ by more than the rounding of a partial repaint.
-int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    const auto differs = [] (juce::Colour p, juce::Colour q) {
-        return std::abs (p.getRed() - q.getRed()) > 8 || std::abs (p.getGreen() - q.getGreen()) > 8
-               || std::abs (p.getBlue() - q.getBlue()) > 8;
-    };
-    int n = 0;
-    area = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += differs (a.getPixelAt (x, y), b.getPixelAt (x, y)) ? 1 : 0;
-    return n;
-}
 } // namespace
 
 TEST_F (HostedEditor, OpensIntoTheHostWindowAtItsDesignSize)
@@ -405,15 +426,20 @@ TEST_F (HostedEditor, OpensResizesAndClosesManyTimesWhileAudioRuns)
         window = std::make_unique<qpahost::EditorHostWindow> (*plugin, windowPosition);
         ASSERT_TRUE (window->isOpen()) << round;
         const auto& previous = sizes[(round + 3) % 4];
-        EXPECT_TRUE (waitForEditorSize (round == 0 ? 650 : previous.x, round == 0 ? 530 : previous.y)) << round << " " << editorRect().toString();
-        // The host answers the editor's first size request late; a resize before would be undone.
-        qpahost::pumpMessages (150);
+        EXPECT_TRUE (waitForEditorSize (round == 0 ? 650 : previous.x, round == 0 ? 530 : previous.y))
+            << "round " << round << ": " << describeSizes();
+        // At once, as hosts do: the editor's first paint may come only after it. The next round
+        // opens at this size, which shows anything that undid it later.
         const auto& size = sizes[round % 4];
-        EXPECT_TRUE (resizeAndWait (size.x, size.y)) << round << " " << editorRect().toString();
+        window->resize (size.x, size.y);
+        EXPECT_TRUE (waitUntilAllAgreeOn (size, 0)) << "round " << round << ": " << describeSizes();
         window.reset();
         qpahost::pumpMessages (10);
     }
 
+    // The rounds take a second or two; a loaded machine may have given the audio thread few turns.
+    for (int i = 0; i < 1000 && blocks.load() <= 100; ++i)
+        qpahost::pumpMessages (10);
     running = false;
     audio.join();
     EXPECT_GT (blocks.load(), 100);
@@ -460,13 +486,14 @@ TEST_F (HostedEditor, ThePluginCanGoRightAfterItsEditor)
 TEST_F (HostedEditor, HostAutomationMovesTheKnobWithoutAnyClick)
 {
     openEditor();
-    const auto before = screenshot();
+    // The first paint may come late on a loaded machine.
+    const auto before = waitForSteadyScreenshot (showsTheEditor);
+    ASSERT_TRUE (showsTheEditor (before)) << "the editor was not painted";
     // The volume knob's place in the 650 x 530 window.
     const juce::Rectangle<int> volumeKnob { 118, 246, 63, 59 };
 
     plugin->getParameters()[2]->setValue (1.0f);
-    qpahost::pumpMessages (200);
-    const auto after = screenshot();
+    const auto after = waitForScreenshot ([&] (const juce::Image& image) { return differingPixels (before, image, volumeKnob) > 30; });
     EXPECT_GT (differingPixels (before, after, volumeKnob), 30) << "the pointer turned";
     EXPECT_EQ (differingPixels (before, after, { 0, 100, 100, 300 }), 0) << "nothing else moved";
 }
@@ -481,36 +508,41 @@ TEST_F (HostedEditor, ScreenshotsAtBothSizesWithTheStripAndTheAboutPage)
         resizeTo (size.x, size.y);
         ASSERT_EQ (editorRect(), juce::Rectangle<int> (0, 0, size.x, size.y));
         XScreen::moveTo (window->getScreenBounds().getBottomRight() + juce::Point<int> (40, 40));
-        qpahost::pumpMessages (200);
-        const auto plain = screenshot();
+        const auto plain = waitForSteadyScreenshot (showsTheEditor);
         keep (plain, name);
+        ASSERT_TRUE (showsTheEditor (plain)) << "the editor was not painted";
 
         clickDesignPoint (gearButton);
-        const auto withStrip = screenshot();
-        keep (withStrip, name + "-settings");
         const float scale = (float) size.x / 650.0f;
-        const auto strip = juce::Rectangle<int> (0, 30, 650, 29).toFloat() * scale;
-        EXPECT_GT (differingPixels (plain, withStrip, strip.toNearestInt()), 1000) << "the strip shows";
+        const auto strip = (juce::Rectangle<int> (0, 30, 650, 29).toFloat() * scale).toNearestInt();
+        const auto stripShows = [&] (const juce::Image& image) { return differingPixels (plain, image, strip) > 1000; };
+        const auto withStrip = waitForScreenshot (stripShows);
+        keep (withStrip, name + "-settings");
+        EXPECT_GT (differingPixels (plain, withStrip, strip), 1000) << "the strip shows";
 
         clickDesignPoint (logoButton, 600);
-        const auto withAbout = screenshot();
+        const int orangeWithStrip = countPixels (withStrip, withStrip.getBounds(), isFrameOrange);
+        const auto aboutShows = [&] (const juce::Image& image) {
+            return countPixels (image, image.getBounds(), isFrameOrange) > orangeWithStrip + (int) (5000 * scale);
+        };
+        const auto withAbout = waitForScreenshot (aboutShows);
         keep (withAbout, name + "-about");
-        EXPECT_GT (countPixels (withAbout, withAbout.getBounds(), isFrameOrange),
-                   countPixels (withStrip, withStrip.getBounds(), isFrameOrange) + (int) (5000 * scale))
+        EXPECT_GT (countPixels (withAbout, withAbout.getBounds(), isFrameOrange), orangeWithStrip + (int) (5000 * scale))
             << "the About page's frame shows";
 
         // Keys go to the window under the pointer.
         XScreen::moveTo (window->getScreenBounds().getCentre());
         qpahost::pumpMessages (100);
         XScreen::pressEscape();
-        qpahost::pumpMessages (300);
         // Below the top bar, whose buttons may still be fading out of their hover look.
         const auto belowTopBar = withStrip.getBounds().withTrimmedTop ((int) (30.0f * scale));
-        EXPECT_EQ (differingPixels (withStrip, screenshot(), belowTopBar), 0) << "Escape closed it";
+        const auto aboutClosed = [&] (const juce::Image& image) { return differingPixels (withStrip, image, belowTopBar) == 0; };
+        EXPECT_EQ (differingPixels (withStrip, waitForScreenshot (aboutClosed), belowTopBar), 0) << "Escape closed it";
 
         clickDesignPoint (gearButton);
-        EXPECT_EQ (differingPixels (plain, screenshot(), strip.toNearestInt().withTrimmedTop ((int) scale)), 0)
-            << "the strip is gone again";
+        const auto stripArea = strip.withTrimmedTop ((int) scale);
+        const auto stripGone = [&] (const juce::Image& image) { return differingPixels (plain, image, stripArea) == 0; };
+        EXPECT_EQ (differingPixels (plain, waitForScreenshot (stripGone), stripArea), 0) << "the strip is gone again";
     }
 }
 
