@@ -2,12 +2,6 @@
 
 // What a hung host shows before it is ended: where each of its threads is. Written with no heap
 // and no loader lock, so that it works while another thread holds either.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 namespace threadhost

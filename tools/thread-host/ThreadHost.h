@@ -4,12 +4,6 @@
 // thread's message loop, a watchdog that turns a hang into a failure, and real-time playback.
 #include "Vst2Interface.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <functional>
